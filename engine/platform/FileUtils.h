@@ -1,0 +1,81 @@
+#pragma once
+// File utilities: where the game's files are and how they are read and written.
+//
+// - The writable directory holds what the game saves (settings, progress, the saved canvas).
+//   getWritablePath() ends in '/', so callers append a file name directly. It is created when set.
+// - Assets are found through an ordered list of search paths; relative entries are taken under
+//   the asset root. Per-language and per-aspect folders are just more entries, added by the game
+//   in front of the general ones. A relative file name resolves to the first entry holding it;
+//   an absolute one is used as it stands.
+// - Reads return the whole file; a missing or unreadable file gives an empty result and one
+//   log line naming the file. Writes are atomic: a temporary file in the same directory, fsync,
+//   rename over the target, fsync of the directory, so a crash leaves the old or the new
+//   contents, never a mix. Each write is recorded in the trace as "file written".
+// - Relative paths read from data files go through joinUnderRoot(), which refuses anything that
+//   would leave its root.
+//
+// A process-wide singleton on the main thread; it lives until the process ends.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Creates the directory (and its parents) when missing; false plus a log line when that fails.
+    bool setWritablePath(const std::string& path);
+    // With a trailing '/'. Until set: $XDG_DATA_HOME/ossavale/ or ~/.local/share/ossavale/.
+    const std::string& getWritablePath();
+
+    // The folder relative search paths are taken under (default: the working directory).
+    void setAssetRoot(const std::string& path);
+    const std::string& getAssetRoot() const { return assetRoot_; }
+
+    // Ordered, first match wins. The list starts as {""}: the asset root itself.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // The full path of the first search path holding a regular file of that name; absolute names
+    // are returned unchanged; empty when nothing matches (no log: callers probe for optional files).
+    std::string fullPathForFilename(std::string_view filename) const;
+    // Whether the name resolves to a regular file (absolute, or through the search paths).
+    bool isFileExist(std::string_view filename) const;
+
+    // The whole file, resolved like fullPathForFilename.
+    std::vector<uint8_t> getDataFromFile(std::string_view filename) const;
+    std::string getStringFromFile(std::string_view filename) const;
+
+    // Relative paths are taken under the writable directory. False plus a log line on failure,
+    // in which case the old file, if any, is untouched.
+    bool writeFileAtomically(std::string_view path, const void* bytes, size_t size);
+    bool writeFileAtomically(std::string_view path, std::string_view contents) {
+        return writeFileAtomically(path, contents.data(), contents.size());
+    }
+    // Relative paths are taken under the writable directory. False when nothing was removed.
+    bool removeFile(std::string_view path);
+
+    // root + "/" + relative, or empty plus one log line (naming `source`, the data file the
+    // path came from) when `relative` is empty, absolute, holds a backslash or a NUL, or has a
+    // ".." component. "." components and repeated slashes are harmless and allowed.
+    static std::string joinUnderRoot(std::string_view root, std::string_view relative,
+                                     std::string_view source = {});
+
+    static bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+private:
+    FileUtils();
+    std::string resolveWritable(std::string_view path);
+    // The writable-relative name when `path` lies in the writable directory, else `path`.
+    std::string nameForTrace(const std::string& path) const;
+
+    std::string writablePath_;
+    std::string assetRoot_;
+    std::vector<std::string> searchPaths_;
+};
+
+}  // namespace engine
