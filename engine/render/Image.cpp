@@ -1,0 +1,194 @@
+#include "engine/render/Image.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace {
+
+void ensureImageLibrary() {
+    static const bool started = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)started;
+}
+
+std::unique_ptr<Image> imageFromSurface(SDL_Surface* loaded) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    auto image = std::make_unique<Image>(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+        std::copy_n(src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), rowBytes,
+                    image->data() + static_cast<size_t>(y) * rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+// SDL_RWops that appends everything written to a byte vector, so PNGs are encoded in memory.
+Sint64 vectorSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size()); }
+Sint64 vectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const Sint64 size = static_cast<Sint64>(bytes->size());
+    if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return size;
+    if (whence == RW_SEEK_SET && offset == size) return size;
+    return SDL_SetError("PNG writer: seeking is not supported");
+}
+size_t vectorRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t vectorWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), p, p + size * count);
+    return count;
+}
+int vectorClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = vectorSize;
+    rw->seek = vectorSeek;
+    rw->read = vectorRead;
+    rw->write = vectorWrite;
+    rw->close = vectorClose;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+}
+
+}  // namespace
+
+Image::Image(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+Image::Image(int width, int height, std::vector<uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {
+    assert(width >= 0 && height >= 0 && "Image: negative size");
+    assert(pixels_.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4 &&
+           "Image: pixel buffer does not match the size");
+}
+
+std::unique_ptr<Image> Image::load(const std::string& path) {
+    const std::string full = path.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(path);
+    if (full.empty()) {
+        Log::error("Image: cannot load '", path, "': file not found");
+        return nullptr;
+    }
+    std::error_code ec;
+    if (std::filesystem::file_size(full, ec) == 0) {
+        Log::error("Image: cannot load '", path, "': the file is empty");
+        return nullptr;
+    }
+    ensureImageLibrary();
+    SDL_Surface* surface = IMG_Load(full.c_str());
+    if (!surface) {
+        Log::error("Image: cannot load '", path, "': not a readable PNG or JPEG picture (", IMG_GetError(), ")");
+        return nullptr;
+    }
+    auto image = imageFromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (!image || image->empty()) {
+        Log::error("Image: cannot load '", path, "': the picture has no pixels");
+        return nullptr;
+    }
+    return image;
+}
+
+std::unique_ptr<Image> Image::loadFromMemory(const void* data, size_t size, const std::string& nameForLog) {
+    if (!data || size == 0) {
+        Log::error("Image: cannot load '", nameForLog, "': no data");
+        return nullptr;
+    }
+    ensureImageLibrary();
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        Log::error("Image: cannot load '", nameForLog, "': not a readable PNG or JPEG picture (", IMG_GetError(),
+                   ")");
+        return nullptr;
+    }
+    auto image = imageFromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (!image || image->empty()) {
+        Log::error("Image: cannot load '", nameForLog, "': the picture has no pixels");
+        return nullptr;
+    }
+    return image;
+}
+
+bool Image::saveToPng(const std::string& path) const {
+    if (empty()) {
+        Log::error("Image: cannot save '", path, "': the picture is empty");
+        return false;
+    }
+    ensureImageLibrary();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                              32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::error("Image: cannot save '", path, "': ", SDL_GetError());
+        return false;
+    }
+    std::vector<uint8_t> png;
+    const bool encoded = encodePng(surface, png);
+    SDL_FreeSurface(surface);
+    if (!encoded) {
+        Log::error("Image: cannot save '", path, "': PNG encoding failed (", IMG_GetError(), ")");
+        return false;
+    }
+    // FileUtils writes a temporary file, syncs it and renames it over the target.
+    return FileUtils::getInstance().writeFileAtomically(path, png.data(), png.size());
+}
+
+Color4B Image::pixel(int x, int y) const {
+    assert(x >= 0 && y >= 0 && x < width_ && y < height_ && "Image::pixel outside the picture");
+    const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Color4B color) {
+    assert(x >= 0 && y >= 0 && x < width_ && y < height_ && "Image::setPixel outside the picture");
+    uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+void Image::fill(Color4B color) {
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = color.r;
+        pixels_[i + 1] = color.g;
+        pixels_[i + 2] = color.b;
+        pixels_[i + 3] = color.a;
+    }
+}
+
+void Image::flipVertically() {
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top) * rowBytes),
+                         pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top + 1) * rowBytes),
+                         pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(bottom) * rowBytes));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,515 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+namespace {
+
+Renderer* activeRenderer = nullptr;
+
+// Above this many vertices a batch is sent out: indices are 16 bits.
+constexpr size_t MAX_BATCH_VERTICES = 65532;
+
+const char* const TEXTURE_COLOR_VERTEX = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+})";
+
+const char* const TEXTURE_COLOR_FRAGMENT = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+})";
+
+const char* const ALPHA_TEST_FRAGMENT = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
+    if (color.a <= u_alphaThreshold) discard;
+    gl_FragColor = color;
+})";
+
+const char* const COLOR_VERTEX = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+uniform mat4 u_projection;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_color = a_color;
+})";
+
+const char* const COLOR_FRAGMENT = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+})";
+
+const char* const POINT_VERTEX = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute float a_pointSize;
+uniform mat4 u_projection;
+varying lowp vec4 v_color;
+varying mediump float v_size;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    gl_PointSize = a_pointSize;
+    v_color = a_color;
+    v_size = a_pointSize;
+})";
+
+const char* const POINT_SPRITE_FRAGMENT = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, gl_PointCoord) * v_color;
+})";
+
+// Coverage falls from 1 to 0 over the outermost pixel so that discs look round at any size.
+const char* const POINT_DISC_FRAGMENT = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump float v_size;
+void main() {
+    float radius = v_size * 0.5;
+    float distance = length(gl_PointCoord - vec2(0.5)) * v_size;
+    float coverage = clamp(radius - distance + 0.5, 0.0, 1.0);
+    gl_FragColor = v_color * coverage;
+})";
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float minX = std::max(a.getMinX(), b.getMinX()), minY = std::max(a.getMinY(), b.getMinY());
+    const float maxX = std::min(a.getMaxX(), b.getMaxX()), maxY = std::min(a.getMaxY(), b.getMaxY());
+    return {minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY)};
+}
+
+}  // namespace
+
+Renderer* Renderer::getActive() { return activeRenderer; }
+
+Renderer::Renderer() {
+    previousActive_ = activeRenderer;
+    activeRenderer = this;
+
+    const std::pair<const char*, const char*> sources[] = {
+        {TEXTURE_COLOR_VERTEX, TEXTURE_COLOR_FRAGMENT}, {COLOR_VERTEX, COLOR_FRAGMENT},
+        {TEXTURE_COLOR_VERTEX, ALPHA_TEST_FRAGMENT},    {POINT_VERTEX, POINT_SPRITE_FRAGMENT},
+        {POINT_VERTEX, POINT_DISC_FRAGMENT},
+    };
+    const char* const names[] = {"texture-color", "color", "texture-color-alpha-test", "point-sprite",
+                                 "point-disc"};
+    for (size_t i = 0; i < builtins_.size(); ++i) {
+        builtins_[i] = ShaderProgram::create(sources[i].first, sources[i].second, names[i]);
+        assert(builtins_[i] && "Renderer: a built-in program does not build");
+    }
+    maskProgram_ = builtins_[static_cast<size_t>(BuiltinProgram::TextureColorAlphaTest)];
+
+    Image white(1, 1);
+    white.fill({255, 255, 255, 255});
+    white_ = Texture2D::create(white);
+    vertexBuffer_ = GLBuffer::generate();
+    indexBuffer_ = GLBuffer::generate();
+
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Target screen;
+    screen.pixelsWide = std::max(1, viewport[2]);
+    screen.pixelsHigh = std::max(1, viewport[3]);
+    screen.world = {static_cast<float>(screen.pixelsWide), static_cast<float>(screen.pixelsHigh)};
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    screen.stencilBits = bits;
+    targets_.push_back(screen);
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    if (activeRenderer == this) activeRenderer = previousActive_;
+}
+
+void Renderer::setScreenTarget(int pixelsWide, int pixelsHigh, Size worldSize) {
+    assert(pixelsWide > 0 && pixelsHigh > 0 && !worldSize.empty() && "Renderer: empty screen target");
+    flush();
+    Target& screen = targets_.front();
+    screen.pixelsWide = pixelsWide;
+    screen.pixelsHigh = pixelsHigh;
+    screen.world = worldSize;
+    if (targets_.size() == 1) applyTarget();
+}
+
+void Renderer::beginFrame() {
+    assert(targets_.size() == 1 && "Renderer: a render target is still pushed at the start of a frame");
+    frame_ = {};
+    blendKnown_ = false;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    applyTarget();
+}
+
+void Renderer::endFrame() {
+    flush();
+    lastFrame_ = frame_;
+}
+
+void Renderer::clear(Color4F color) {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearStencil(0);
+    glClearDepthf(1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyScissor();
+    applyStencil();
+}
+
+void Renderer::clearColor(Color4F color) {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    applyScissor();
+}
+
+void Renderer::clearStencil(int value) {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xFF);
+    glClearStencil(value);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    applyScissor();
+    applyStencil();
+}
+
+ShaderProgram* Renderer::getBuiltinProgram(BuiltinProgram which) const {
+    assert(which != BuiltinProgram::Count);
+    return builtins_[static_cast<size_t>(which)].get();
+}
+
+ShaderProgram* Renderer::resolveProgram(ShaderProgram* program, Primitive primitive, bool textured) const {
+    if (primitive == Primitive::Triangles) {
+        if (target().maskPhase && target().maskAlphaTest) return maskProgram_.get();
+        return program ? program : getBuiltinProgram(BuiltinProgram::TextureColor);
+    }
+    if (program) return program;
+    return getBuiltinProgram(textured ? BuiltinProgram::PointSprite : BuiltinProgram::PointDisc);
+}
+
+void Renderer::prepareBatch(Primitive primitive, Texture2D* texture, ShaderProgram* program, BlendFunc blend,
+                            size_t vertexCount) {
+    const bool textured = texture != nullptr;
+    if (!texture) texture = white_.get();
+    const BatchKey key{primitive, texture, resolveProgram(program, primitive, textured), blend};
+    const size_t pending = primitive == Primitive::Points ? points_.size() : vertices_.size();
+    if (key == batchKey_ && pending + vertexCount <= MAX_BATCH_VERTICES) return;
+    if (batchKey_.primitive != Primitive::None && key != batchKey_) ++frame_.batchBreaks;
+    flush();
+    batchKey_ = key;
+    batchTexture_ = key.texture;
+    batchProgram_ = key.program;
+}
+
+void Renderer::drawQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Vertex* vertices,
+                         size_t quadCount) {
+    if (quadCount == 0) return;
+    // Batches hold at most MAX_BATCH_VERTICES; a longer run goes out in pieces.
+    constexpr size_t maxQuads = MAX_BATCH_VERTICES / 4;
+    while (quadCount > 0) {
+        const size_t n = std::min(quadCount, maxQuads);
+        Vertex* out = appendQuads(texture, program, blend, n);
+        std::copy_n(vertices, n * 4, out);
+        vertices += n * 4;
+        quadCount -= n;
+    }
+}
+
+Vertex* Renderer::appendQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, size_t quadCount) {
+    assert(quadCount * 4 <= MAX_BATCH_VERTICES && "Renderer::appendQuads: too many quads at once");
+    prepareBatch(Primitive::Triangles, texture, program, blend, quadCount * 4);
+    const size_t first = vertices_.size();
+    vertices_.resize(first + quadCount * 4);
+    const size_t firstIndex = indices_.size();
+    indices_.resize(firstIndex + quadCount * 6);
+    uint16_t* index = indices_.data() + firstIndex;
+    for (size_t q = 0; q < quadCount; ++q) {
+        const auto base = static_cast<uint16_t>(first + q * 4);
+        index[0] = base;
+        index[1] = static_cast<uint16_t>(base + 1);
+        index[2] = static_cast<uint16_t>(base + 2);
+        index[3] = static_cast<uint16_t>(base + 2);
+        index[4] = static_cast<uint16_t>(base + 1);
+        index[5] = static_cast<uint16_t>(base + 3);
+        index += 6;
+    }
+    return vertices_.data() + first;
+}
+
+void Renderer::drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Vertex* vertices,
+                             size_t vertexCount, const uint16_t* indices, size_t indexCount) {
+    if (vertexCount == 0 || indexCount == 0) return;
+    assert(vertexCount <= MAX_BATCH_VERTICES && "Renderer::drawTriangles: too many vertices in one call");
+    prepareBatch(Primitive::Triangles, texture, program, blend, vertexCount);
+    const auto base = static_cast<uint16_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) {
+        assert(indices[i] < vertexCount && "Renderer::drawTriangles: index out of range");
+        indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+    }
+}
+
+void Renderer::drawPoints(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const PointVertex* points,
+                          size_t count) {
+    while (count > 0) {
+        const size_t n = std::min(count, MAX_BATCH_VERTICES);
+        prepareBatch(Primitive::Points, texture, program, blend, n);
+        points_.insert(points_.end(), points, points + n);
+        points += n;
+        count -= n;
+    }
+}
+
+void Renderer::flushIfUsing(const ShaderProgram* program) {
+    if (!flushing_ && batchKey_.program == program) flush();
+}
+
+void Renderer::flush() {
+    if (flushing_ || batchKey_.primitive == Primitive::None) return;
+    flushing_ = true;
+    ShaderProgram* program = batchKey_.program;
+    program->setProjection(projection());
+    program->use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchKey_.texture->getName());
+    applyBlend(batchKey_.blend);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.get());
+    const auto position = static_cast<GLuint>(VertexAttribute::Position);
+    const auto color = static_cast<GLuint>(VertexAttribute::Color);
+    const auto texCoord = static_cast<GLuint>(VertexAttribute::TexCoord);
+    const auto pointSize = static_cast<GLuint>(VertexAttribute::PointSize);
+    glEnableVertexAttribArray(position);
+    glEnableVertexAttribArray(color);
+    if (batchKey_.primitive == Primitive::Triangles && !indices_.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glEnableVertexAttribArray(texCoord);
+        glDisableVertexAttribArray(pointSize);
+        glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.get());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+        ++frame_.drawCalls;
+        frame_.vertices += static_cast<uint32_t>(vertices_.size());
+    } else if (batchKey_.primitive == Primitive::Points && !points_.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(PointVertex)), points_.data(),
+                     GL_STREAM_DRAW);
+        glDisableVertexAttribArray(texCoord);
+        glEnableVertexAttribArray(pointSize);
+        glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
+                              reinterpret_cast<const void*>(offsetof(PointVertex, x)));
+        glVertexAttribPointer(color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PointVertex),
+                              reinterpret_cast<const void*>(offsetof(PointVertex, color)));
+        glVertexAttribPointer(pointSize, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
+                              reinterpret_cast<const void*>(offsetof(PointVertex, size)));
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
+        ++frame_.drawCalls;
+        frame_.vertices += static_cast<uint32_t>(points_.size());
+    }
+    vertices_.clear();
+    indices_.clear();
+    points_.clear();
+    batchKey_ = {};
+    batchTexture_.reset();
+    batchProgram_.reset();
+    flushing_ = false;
+}
+
+void Renderer::applyBlend(BlendFunc blend) {
+    if (blendKnown_ && blend == currentBlend_) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(blend.src, blend.dst);
+    currentBlend_ = blend;
+    blendKnown_ = true;
+}
+
+std::array<float, 16> Renderer::projection() const {
+    const Size world = target().world;
+    const float sx = 2.f / world.width, sy = 2.f / world.height;
+    return {sx, 0.f, 0.f, 0.f, 0.f, sy, 0.f, 0.f, 0.f, 0.f, -1.f, 0.f, -1.f, -1.f, 0.f, 1.f};
+}
+
+// --- Scissor -----------------------------------------------------------------------------------------
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    flush();
+    Target& t = target();
+    Rect rect{worldRect.origin, Size{std::max(0.f, worldRect.size.width), std::max(0.f, worldRect.size.height)}};
+    if (!t.scissors.empty()) rect = intersect(t.scissors.back(), rect);
+    t.scissors.push_back(rect);
+    applyScissor();
+}
+
+void Renderer::popScissor() {
+    assert(!target().scissors.empty() && "Renderer::popScissor without a push");
+    flush();
+    target().scissors.pop_back();
+    applyScissor();
+}
+
+Rect Renderer::getScissorRect() const {
+    if (target().scissors.empty()) return {Vec2{}, target().world};
+    return target().scissors.back();
+}
+
+void Renderer::applyScissor() {
+    const Target& t = target();
+    if (t.scissors.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect& r = t.scissors.back();
+    const float sx = static_cast<float>(t.pixelsWide) / t.world.width;
+    const float sy = static_cast<float>(t.pixelsHigh) / t.world.height;
+    const auto x0 = static_cast<GLint>(std::lround(r.getMinX() * sx));
+    const auto y0 = static_cast<GLint>(std::lround(r.getMinY() * sy));
+    const auto x1 = static_cast<GLint>(std::lround(r.getMaxX() * sx));
+    const auto y1 = static_cast<GLint>(std::lround(r.getMaxY() * sy));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+// --- Stencil -----------------------------------------------------------------------------------------
+// Level i of the clip stack owns stencil bit i. A mask sets its bit where it is drawn; content then
+// passes where every level's bit is set (or clear, for inverted levels).
+
+void Renderer::beginStencilMask(bool inverted, float alphaThreshold) {
+    flush();
+    Target& t = target();
+    assert(!t.maskPhase && "Renderer::beginStencilMask while a mask is being drawn");
+    if (t.stencilBits == 0 && !t.warnedNoStencil) {
+        Log::warning("Renderer: the render target has no stencil buffer; clipping is ignored");
+        t.warnedNoStencil = true;
+    }
+    assert((t.stencilBits == 0 || static_cast<int>(t.stencil.size()) < std::min(t.stencilBits, 8)) &&
+           "Renderer: more nested stencil clips than stencil bits");
+    t.stencil.push_back({inverted});
+    t.maskPhase = true;
+    t.maskAlphaTest = alphaThreshold < 1.f;
+    if (t.maskAlphaTest) maskProgram_->setUniform("u_alphaThreshold", alphaThreshold);
+    if (t.stencilBits > 0) {
+        const GLuint bit = 1u << (t.stencil.size() - 1);
+        glStencilMask(bit);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    applyStencil();
+}
+
+void Renderer::endStencilMask() {
+    flush();
+    assert(target().maskPhase && "Renderer::endStencilMask without beginStencilMask");
+    target().maskPhase = false;
+    target().maskAlphaTest = false;
+    applyStencil();
+}
+
+void Renderer::popStencilClip() {
+    flush();
+    Target& t = target();
+    assert(!t.stencil.empty() && "Renderer::popStencilClip without a clip");
+    t.stencil.pop_back();
+    t.maskPhase = false;
+    t.maskAlphaTest = false;
+    applyStencil();
+}
+
+void Renderer::applyStencil() {
+    const Target& t = target();
+    if (t.stencil.empty() || t.stencilBits == 0) {
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    const auto levels = static_cast<GLuint>(t.stencil.size());
+    if (t.maskPhase) {
+        const GLuint bit = 1u << (levels - 1);
+        // Every mask fragment fails the test, and failing writes the level's bit: no colour is drawn.
+        glStencilMask(bit);
+        glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        return;
+    }
+    GLuint ref = 0;
+    for (GLuint i = 0; i < levels; ++i)
+        if (!t.stencil[i].inverted) ref |= 1u << i;
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(ref), (1u << levels) - 1u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// --- Render targets ----------------------------------------------------------------------------------
+
+void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size world, int stencilBits) {
+    assert(pixelsWide > 0 && pixelsHigh > 0 && !world.empty() && "Renderer: empty render target");
+    flush();
+    Target t;
+    t.framebuffer = framebuffer;
+    t.pixelsWide = pixelsWide;
+    t.pixelsHigh = pixelsHigh;
+    t.world = world;
+    t.stencilBits = stencilBits;
+    targets_.push_back(t);
+    applyTarget();
+}
+
+void Renderer::popRenderTarget() {
+    assert(targets_.size() > 1 && "Renderer::popRenderTarget without a push");
+    flush();
+    targets_.pop_back();
+    applyTarget();
+}
+
+void Renderer::applyTarget() {
+    const Target& t = target();
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glViewport(0, 0, t.pixelsWide, t.pixelsHigh);
+    applyScissor();
+    applyStencil();
+}
+
+}  // namespace engine

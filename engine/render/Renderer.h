@@ -1,0 +1,189 @@
+#pragma once
+// The engine's renderer: nodes hand it vertices in world coordinates (points, origin bottom-left,
+// y up) and it batches them. Consecutive quads and triangles with the same texture, program and
+// blend factors go to the GPU in one draw call; anything that changes GL state in between (a
+// scissor, a stencil clip, a render target, points, a uniform of the batch's program) sends the
+// batch out first, so drawing order is always submission order.
+//
+// It owns the built-in programs, the scissor and stencil-clip stacks (kept per render target) and
+// counts draw calls per frame for tests and benchmarks. It needs a current GL context for its whole
+// life; the most recently made renderer is the active one (getActive()), which programs tell when
+// a uniform is about to change. Misuse (unbalanced push/pop, more nested stencil clips than the
+// target has stencil bits) is a programmer error and asserts.
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/GLObject.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+// Colours are premultiplied by alpha; (u, v) = (0, 0) is the top-left of a picture texture.
+struct Vertex {
+    float x = 0.f, y = 0.f;
+    Color4B color;
+    float u = 0.f, v = 0.f;
+};
+
+struct PointVertex {
+    float x = 0.f, y = 0.f;
+    Color4B color;
+    float size = 1.f;  // diameter in pixels (gl_PointSize)
+};
+
+enum class BuiltinProgram {
+    TextureColor,           // texture * vertex colour: sprites, labels, particles
+    Color,                  // vertex colour only
+    TextureColorAlphaTest,  // discards fragments with alpha <= u_alphaThreshold: stencil masks
+    PointSprite,            // points textured through gl_PointCoord, size from a_pointSize
+    PointDisc,              // round untextured points with a soft edge
+    Count
+};
+
+struct RenderStats {
+    uint32_t drawCalls = 0;
+    uint32_t vertices = 0;
+    uint32_t batchBreaks = 0;  // batches sent out early by a change of texture, program, blend or state
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* getActive();
+
+    // The default framebuffer: `pixelsWide` x `pixelsHigh` pixels showing world coordinates
+    // (0, 0)-(worldSize). Takes effect at once when no render target is pushed.
+    void setScreenTarget(int pixelsWide, int pixelsHigh, Size worldSize);
+    Size getScreenWorldSize() const { return targets_.front().world; }
+    int getScreenPixelsWide() const { return targets_.front().pixelsWide; }
+    int getScreenPixelsHigh() const { return targets_.front().pixelsHigh; }
+
+    // A frame: statistics start from zero at begin and are kept as the last frame's at end.
+    void beginFrame();
+    void endFrame();
+    // Clears colour and stencil (and depth, if any) of the current target, whatever the scissor.
+    void clear(Color4F color);
+    void clearColor(Color4F color);
+    void clearStencil(int value);
+
+    // Four vertices per quad: bottom-left, bottom-right, top-left, top-right.
+    // A null texture draws with a 1x1 white texture; a null program uses TextureColor.
+    void drawQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Vertex* vertices,
+                   size_t quadCount);
+    // Reserves room for `quadCount` quads in the current batch and returns where to write them
+    // (valid until the next renderer call); saves a copy for nodes with many quads.
+    Vertex* appendQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, size_t quadCount);
+    void drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Vertex* vertices,
+                       size_t vertexCount, const uint16_t* indices, size_t indexCount);
+    // Points batch only with points. A null program uses PointSprite (PointDisc without texture).
+    void drawPoints(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const PointVertex* points,
+                    size_t count);
+    // Sends the pending batch to the GPU.
+    void flush();
+    // Sends the pending batch out if it draws with `program` (before one of its uniforms changes).
+    void flushIfUsing(const ShaderProgram* program);
+
+    ShaderProgram* getBuiltinProgram(BuiltinProgram which) const;
+    Texture2D* getWhiteTexture() const { return white_.get(); }
+
+    // Scissor rectangles in world coordinates of the current target; each push intersects with the
+    // one below it.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+    bool isScissorActive() const { return !target().scissors.empty(); }
+    Rect getScissorRect() const;
+
+    // Stencil clipping, nestable up to the target's stencil bits:
+    //   beginStencilMask(...)  later draws write the mask only (no colour); with alphaThreshold < 1
+    //                          fragments whose alpha is at or below it stay out of the mask
+    //   endStencilMask()       later draws show only inside the mask (outside it when inverted)
+    //                          and inside every enclosing clip
+    //   popStencilClip()       back to the enclosing clip
+    // On a target without stencil bits clips are ignored (everything shows) with one log line.
+    void beginStencilMask(bool inverted, float alphaThreshold);
+    void endStencilMask();
+    void popStencilClip();
+    int getStencilDepth() const { return static_cast<int>(target().stencil.size()); }
+    int getStencilBits() const { return target().stencilBits; }
+
+    // Render targets: `world` is the area of world coordinates the target's pixels show.
+    void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size world, int stencilBits);
+    void popRenderTarget();
+    bool isDrawingToRenderTarget() const { return targets_.size() > 1; }
+    GLuint getCurrentFramebuffer() const { return target().framebuffer; }
+
+    const RenderStats& getFrameStats() const { return frame_; }
+    const RenderStats& getLastFrameStats() const { return lastFrame_; }
+
+private:
+    struct StencilLevel {
+        bool inverted = false;
+    };
+    struct Target {
+        GLuint framebuffer = 0;
+        int pixelsWide = 1, pixelsHigh = 1;
+        Size world{1.f, 1.f};
+        int stencilBits = 0;
+        std::vector<Rect> scissors;  // world coordinates, already intersected
+        std::vector<StencilLevel> stencil;
+        bool maskPhase = false;
+        bool maskAlphaTest = false;
+        bool warnedNoStencil = false;
+    };
+    enum class Primitive { None, Triangles, Points };
+    struct BatchKey {
+        Primitive primitive = Primitive::None;
+        Texture2D* texture = nullptr;
+        ShaderProgram* program = nullptr;
+        BlendFunc blend;
+        bool operator==(const BatchKey&) const = default;
+    };
+
+    Target& target() { return targets_.back(); }
+    const Target& target() const { return targets_.back(); }
+    void applyTarget();
+    void applyScissor();
+    void applyStencil();
+    void applyBlend(BlendFunc blend);
+    std::array<float, 16> projection() const;
+    ShaderProgram* resolveProgram(ShaderProgram* program, Primitive primitive, bool textured) const;
+    void prepareBatch(Primitive primitive, Texture2D* texture, ShaderProgram* program, BlendFunc blend,
+                      size_t vertexCount);
+
+    std::array<RefPtr<ShaderProgram>, static_cast<size_t>(BuiltinProgram::Count)> builtins_;
+    RefPtr<Texture2D> white_;
+    RefPtr<ShaderProgram> maskProgram_;
+    GLBuffer vertexBuffer_;
+    GLBuffer indexBuffer_;
+
+    std::vector<Target> targets_;  // front: the screen
+
+    BatchKey batchKey_;
+    RefPtr<Texture2D> batchTexture_;  // keeps the batch's texture alive until it is sent
+    RefPtr<ShaderProgram> batchProgram_;
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+    std::vector<PointVertex> points_;
+    bool flushing_ = false;
+
+    bool blendKnown_ = false;
+    BlendFunc currentBlend_;
+    RenderStats frame_;
+    RenderStats lastFrame_;
+    Renderer* previousActive_ = nullptr;
+};
+
+}  // namespace engine

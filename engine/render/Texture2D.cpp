@@ -1,0 +1,95 @@
+#include "engine/render/Texture2D.h"
+
+#include <cassert>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+std::vector<unsigned char> premultiplied(const Image& image) {
+    std::vector<unsigned char> out(image.data(), image.data() + image.byteSize());
+    for (size_t i = 0; i < out.size(); i += 4) {
+        const unsigned a = out[i + 3];
+        out[i] = static_cast<unsigned char>((out[i] * a + 127) / 255);
+        out[i + 1] = static_cast<unsigned char>((out[i + 1] * a + 127) / 255);
+        out[i + 2] = static_cast<unsigned char>((out[i + 2] * a + 127) / 255);
+    }
+    return out;
+}
+
+}  // namespace
+
+Texture2D* Texture2D::create(const Image& image) {
+    if (image.empty()) {
+        Log::error("Texture2D: cannot make a texture from an empty image");
+        return nullptr;
+    }
+    const auto pixels = premultiplied(image);
+    return createAutoreleased<Texture2D>(image.width(), image.height(), pixels.data(), false);
+}
+
+Texture2D* Texture2D::createFromFile(const std::string& path) {
+    auto image = Image::load(path);
+    if (!image) return nullptr;  // Image::load has logged the reason
+    Texture2D* texture = create(*image);
+    if (texture) texture->setPath(path);
+    return texture;
+}
+
+Texture2D* Texture2D::createForRenderTarget(int pixelsWide, int pixelsHigh) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        Log::error("Texture2D: cannot make a ", pixelsWide, "x", pixelsHigh, " render target texture");
+        return nullptr;
+    }
+    std::vector<unsigned char> clear(static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh) * 4, 0);
+    return createAutoreleased<Texture2D>(pixelsWide, pixelsHigh, clear.data(), true);
+}
+
+bool Texture2D::init(int pixelsWide, int pixelsHigh, const unsigned char* premultipliedRgba, bool rowsBottomUp) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (pixelsWide > maxSize || pixelsHigh > maxSize) {
+        Log::error("Texture2D: ", pixelsWide, "x", pixelsHigh, " is larger than the GL limit ", maxSize);
+        return false;
+    }
+    texture_ = GLTexture::generate();
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
+    rowsBottomUp_ = rowsBottomUp;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
+    // Non-power-of-two textures in GLES 2 allow only clamping and no mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void Texture2D::setLinearFilter(bool linear) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_.get());
+    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::update(const Image& image) {
+    assert(image.width() == pixelsWide_ && image.height() == pixelsHigh_ && "Texture2D::update: size mismatch");
+    const auto pixels = premultiplied(image);
+    // A pending batch that samples this texture must see the old pixels.
+    if (Renderer* renderer = Renderer::getActive()) renderer->flush();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixelsWide_, pixelsHigh_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    rowsBottomUp_ = false;
+}
+
+}  // namespace engine
