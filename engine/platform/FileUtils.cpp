@@ -166,7 +166,9 @@ std::string FileUtils::nameForTrace(const std::string& path) const {
     if (!writablePath_.empty() && path.size() > writablePath_.size() && path.starts_with(writablePath_)) {
         return path.substr(writablePath_.size());
     }
-    return path;
+    // Outside the writable directory only the file name is stable from one run to the next.
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool FileUtils::writeFileAtomically(std::string_view pathText, const void* bytes, size_t size) {
@@ -176,7 +178,7 @@ bool FileUtils::writeFileAtomically(std::string_view pathText, const void* bytes
     }
     const std::string path = resolveWritable(pathText);
     const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string directory = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
 
     std::string temporary = directory + "." + base + ".tmp-XXXXXX";

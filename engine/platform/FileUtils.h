@@ -10,7 +10,8 @@
 // - Reads return the whole file; a missing or unreadable file gives an empty result and one
 //   log line naming the file. Writes are atomic: a temporary file in the same directory, fsync,
 //   rename over the target, fsync of the directory, so a crash leaves the old or the new
-//   contents, never a mix. Each write is recorded in the trace as "file written".
+//   contents, never a mix. Each write is recorded in the trace as "file written", with the path
+//   relative to the writable directory (just the file name for a file elsewhere).
 // - Relative paths read from data files go through joinUnderRoot(), which refuses anything that
 //   would leave its root.
 //
@@ -70,7 +71,7 @@ public:
 private:
     FileUtils();
     std::string resolveWritable(std::string_view path);
-    // The writable-relative name when `path` lies in the writable directory, else `path`.
+    // The writable-relative name when `path` lies in the writable directory, else its file name.
     std::string nameForTrace(const std::string& path) const;
 
     std::string writablePath_;

@@ -109,7 +109,9 @@ Settings& Settings::getInstance() {
     return *instance;
 }
 
-std::string Settings::getFilePath() const { return FileUtils::getInstance().getWritablePath() + kFileName; }
+std::string Settings::getFilePath() const {
+    return loaded_ ? filePath_ : FileUtils::getInstance().getWritablePath() + kFileName;
+}
 
 void Settings::ensureLoaded() {
     if (!loaded_) load();
@@ -143,9 +145,10 @@ void Settings::load() {
     values_.clear();
     changedKeys_.clear();
     writeRefused_ = false;
+    filePath_ = FileUtils::getInstance().getWritablePath() + kFileName;
     loaded_ = true;
 
-    const std::string path = getFilePath();
+    const std::string path = filePath_;
     std::error_code error;
     auto status = std::filesystem::symlink_status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) return;

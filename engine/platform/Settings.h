@@ -62,7 +62,8 @@ public:
     // call it to start from what is on disk.
     void reloadFromDisk();
 
-    // writable directory + "settings.xml".
+    // writable directory + "settings.xml", as it was when the store read it: a store keeps to the
+    // file it read until reloadFromDisk(), so it never writes over a file it has not read.
     std::string getFilePath() const;
 
 private:
@@ -79,6 +80,7 @@ private:
 
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> changedKeys_;
+    std::string filePath_;  // set by load()
     bool loaded_ = false;
     bool writeRefused_ = false;
 };
