@@ -1,6 +1,7 @@
 #pragma once
 // Objects handed over with autorelease(); the director drains the pool once per frame.
 // Pools nest: a scope can push its own (a test, a loader making many temporaries).
+#include <cstddef>
 #include <vector>
 
 namespace engine {

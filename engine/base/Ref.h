@@ -26,17 +26,22 @@ private:
     uint32_t referenceCount_ = 1;
 };
 
-// Two-phase construction shared by every `create(...)`: allocate, run `init(args...)`, autorelease.
-// Returns nullptr (and frees the object) when init fails.
+// Two-phase construction shared by every `create(...)`: run `init(args...)` on a new object, then
+// autorelease it. Returns nullptr (and frees the object) when init fails. Classes whose constructor
+// is protected pass `new T()` from their own create(); the others may use createAutoreleased<T>().
 template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
-    T* object = new T();
+T* initAutoreleased(T* object, Args&&... args) {
     if (!object->init(static_cast<Args&&>(args)...)) {
         delete object;
         return nullptr;
     }
     object->autorelease();
     return object;
+}
+
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    return initAutoreleased(new T(), static_cast<Args&&>(args)...);
 }
 
 }  // namespace engine

@@ -36,7 +36,7 @@ Node::~Node() {
     eventDispatcher_->removeEventListenersForTarget(this);
 }
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() { return initAutoreleased(new Node()); }
 
 bool Node::init() { return true; }
 
