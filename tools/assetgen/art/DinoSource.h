@@ -1,0 +1,48 @@
+// One dinosaur's hand-written drawing (tools/assetgen/svg/dino/<key>.svg) and the SVG
+// documents derived from it for each look. The drawing's top-level groups are its body
+// parts in drawing order; a part with a `data-bone` attribute (skull, ribs, spine, limb,
+// solid) shows in the skeleton, where `data-fixed="1"` puts it in the fixed frame and
+// every other such part becomes one loose bone, numbered from 1 in document order.
+// `data-angle` turns the rib or vertebra stripes of a part (degrees).
+//
+// DinoSource owns its parsed document. load() returns false with one line in `error`
+// for a missing, empty or malformed file or one with no skeleton parts.
+#pragma once
+
+#include "tools/assetgen/art/DinoStyle.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+class DinoSource {
+ public:
+  bool load(const std::filesystem::path& file, std::string& error);
+  bool loadText(const std::string& svg, const std::string& name, std::string& error);
+
+  const std::string& name() const { return name_; }
+  std::string colourSvg(const DinoPalette& palette) const;
+  std::string lineSvg() const;
+  // The fixed frame of the skeleton.
+  std::string skeletonFrameSvg() const;
+  // Loose bone n, 1 <= n <= boneCount().
+  std::string boneSvg(int n) const;
+  int boneCount() const { return static_cast<int>(bones_.size()); }
+  // Ids of the loose bones' parts, in bone order.
+  const std::vector<std::string>& boneParts() const { return bones_; }
+
+ private:
+  std::string withStyle(pugi::xml_document& doc, const std::string& css) const;
+  std::string skeletonSvg(const std::vector<std::string>& shownParts) const;
+
+  pugi::xml_document doc_;
+  std::string name_;
+  std::vector<std::string> fixed_;
+  std::vector<std::string> bones_;
+};
+
+}  // namespace assetgen
