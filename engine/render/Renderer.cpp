@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/render/Image.h"
 
 namespace engine {
 namespace {
@@ -482,6 +481,28 @@ void Renderer::applyStencil() {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
+Image Renderer::readPixels(int x, int y, int width, int height) {
+    flush();
+    Image image(width, height);
+    if (image.empty()) return image;
+    const Target& t = target();
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, t.pixelsWide), y1 = std::min(y + height, t.pixelsHigh);
+    if (x1 <= x0 || y1 <= y0) return image;
+    std::vector<uint8_t> rows(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL rows run bottom-up; the image's run top-down.
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
+    for (int row = y0; row < y1; ++row) {
+        const int imageRow = (y + height - 1) - row;
+        std::copy_n(rows.data() + static_cast<size_t>(row - y0) * rowBytes, rowBytes,
+                    image.data() + (static_cast<size_t>(imageRow) * static_cast<size_t>(width) +
+                                    static_cast<size_t>(x0 - x)) * 4);
+    }
+    return image;
+}
+
 // --- Render targets ----------------------------------------------------------------------------------
 
 void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size world, int stencilBits) {
@@ -501,6 +522,12 @@ void Renderer::popRenderTarget() {
     assert(targets_.size() > 1 && "Renderer::popRenderTarget without a push");
     flush();
     targets_.pop_back();
+    applyTarget();
+}
+
+void Renderer::restoreState() {
+    flush();
+    blendKnown_ = false;
     applyTarget();
 }
 

@@ -22,6 +22,7 @@
 #include "engine/base/Size.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GLObject.h"
+#include "engine/render/Image.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 
@@ -93,6 +94,9 @@ public:
                     size_t count);
     // Sends the pending batch to the GPU.
     void flush();
+    // Sets the current target's framebuffer, viewport, scissor, stencil and blend again, after code
+    // outside the renderer changed GL state.
+    void restoreState();
     // Sends the pending batch out if it draws with `program` (before one of its uniforms changes).
     void flushIfUsing(const ShaderProgram* program);
 
@@ -124,6 +128,10 @@ public:
     void popRenderTarget();
     bool isDrawingToRenderTarget() const { return targets_.size() > 1; }
     GLuint getCurrentFramebuffer() const { return target().framebuffer; }
+
+    // Pixels of the current target (x, y from its bottom-left corner, in pixels) after sending the
+    // pending batch: rows top first, values as stored (premultiplied). Parts outside read as zero.
+    Image readPixels(int x, int y, int width, int height);
 
     const RenderStats& getFrameStats() const { return frame_; }
     const RenderStats& getLastFrameStats() const { return lastFrame_; }

@@ -31,7 +31,7 @@ GLShader compile(GLenum type, const std::string& source, const std::string& name
 
 ShaderProgram* ShaderProgram::create(const std::string& vertexSource, const std::string& fragmentSource,
                                      const std::string& name) {
-    return createAutoreleased<ShaderProgram>(vertexSource, fragmentSource, name);
+    return initAutoreleased(new ShaderProgram(), vertexSource, fragmentSource, name);
 }
 
 bool ShaderProgram::init(const std::string& vertexSource, const std::string& fragmentSource,

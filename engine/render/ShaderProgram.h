@@ -64,7 +64,7 @@ private:
     void record(const std::string& uniform, const Value& value, bool notifyRenderer);
     void setProjection(const std::array<float, 16>& columnMajor);
     template <class T, class... Args>
-    friend T* createAutoreleased(Args&&... args);
+    friend T* initAutoreleased(T* object, Args&&... args);
     ShaderProgram() = default;
 
     GLProgram program_;

@@ -29,7 +29,7 @@ Texture2D* Texture2D::create(const Image& image) {
         return nullptr;
     }
     const auto pixels = premultiplied(image);
-    return createAutoreleased<Texture2D>(image.width(), image.height(), pixels.data(), false);
+    return initAutoreleased(new Texture2D(), image.width(), image.height(), pixels.data(), false);
 }
 
 Texture2D* Texture2D::createFromFile(const std::string& path) {
@@ -46,7 +46,7 @@ Texture2D* Texture2D::createForRenderTarget(int pixelsWide, int pixelsHigh) {
         return nullptr;
     }
     std::vector<unsigned char> clear(static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh) * 4, 0);
-    return createAutoreleased<Texture2D>(pixelsWide, pixelsHigh, clear.data(), true);
+    return initAutoreleased(new Texture2D(), pixelsWide, pixelsHigh, clear.data(), true);
 }
 
 bool Texture2D::init(int pixelsWide, int pixelsHigh, const unsigned char* premultipliedRgba, bool rowsBottomUp) {

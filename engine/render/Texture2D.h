@@ -42,7 +42,7 @@ public:
 private:
     bool init(int pixelsWide, int pixelsHigh, const unsigned char* premultipliedRgba, bool rowsBottomUp);
     template <class T, class... Args>
-    friend T* createAutoreleased(Args&&... args);
+    friend T* initAutoreleased(T* object, Args&&... args);
     Texture2D() = default;
 
     GLTexture texture_;

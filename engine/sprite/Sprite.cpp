@@ -1,0 +1,198 @@
+#include "engine/sprite/Sprite.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/sprite/TextureCache.h"
+#include "engine/sprite/detail/QuadTexCoords.h"
+
+namespace engine {
+
+namespace {
+
+template <class Init>
+Sprite* make(Sprite* sprite, Init&& init) {
+    if (!init(sprite)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+}  // namespace
+
+Sprite::Sprite() { anchorPoint_ = {0.5f, 0.5f}; }
+
+Sprite* Sprite::create() {
+    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& filename) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+}
+
+bool Sprite::init() { return Node::init(); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!texture) {
+        Log::error("Sprite: cannot make a sprite without a texture");
+        return false;
+    }
+    if (!Node::init()) return false;
+    texture_ = texture;
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    return initWithTexture(texture, texture ? Rect{Vec2{}, texture->getContentSize()} : Rect{}, false);
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    Texture2D* texture = TextureCache::getInstance().addImage(filename);
+    return texture && initWithTexture(texture);
+}
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+    Texture2D* texture = TextureCache::getInstance().addImage(filename);
+    return texture && initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        Log::error("Sprite: cannot make a sprite without a sprite frame");
+        return false;
+    }
+    if (!Node::init()) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    if (!frame) {
+        Log::error("Sprite: no sprite frame named '", name, "'");
+        return false;
+    }
+    return initWithSpriteFrame(frame);
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    texture_ = texture;
+    if (texture)
+        setTextureRect(Rect{Vec2{}, texture->getContentSize()});
+    else
+        setTextureRect(Rect{});
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rectRotated_ = rotated;
+    untrimmedSize_ = untrimmedSize;
+    frameOffset_ = {};
+    setContentSize(untrimmedSize);
+    updateTexCoords();
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    texture_ = frame->getTexture();
+    rect_ = frame->getRect();
+    rectRotated_ = frame->isRotated();
+    untrimmedSize_ = frame->getOriginalSize();
+    frameOffset_ = frame->getOffset();
+    setContentSize(untrimmedSize_);
+    updateTexCoords();
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    if (!frame) {
+        Log::error("Sprite: no sprite frame named '", frameName, "'");
+        return;
+    }
+    setSpriteFrame(frame);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (!texture_) return nullptr;
+    return SpriteFrame::createWithTexture(texture_.get(), rect_, rectRotated_, frameOffset_, untrimmedSize_);
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
+           frame->isRotated() == rectRotated_ && frame->getOffset() == frameOffset_;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (flippedX_ == flipped) return;
+    flippedX_ = flipped;
+    updateTexCoords();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    if (flippedY_ == flipped) return;
+    flippedY_ = flipped;
+    updateTexCoords();
+}
+
+void Sprite::updateTexCoords() {
+    if (!texture_) return;
+    const auto coords =
+        detail::quadTexCoords(*texture_, rect_, rectRotated_, Rect{Vec2{}, rect_.size});
+    // Corners BL, BR, TL, TR: a horizontal flip swaps left and right, a vertical one bottom and top.
+    const int order[4] = {(flippedX_ ? 1 : 0) + (flippedY_ ? 2 : 0), (flippedX_ ? 0 : 1) + (flippedY_ ? 2 : 0),
+                          (flippedX_ ? 1 : 0) + (flippedY_ ? 0 : 2), (flippedX_ ? 0 : 1) + (flippedY_ ? 0 : 2)};
+    for (int i = 0; i < 4; ++i) {
+        u_[i] = coords.u[order[i]];
+        v_[i] = coords.v[order[i]];
+    }
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t) {
+    if (!texture_ || rect_.size.empty() || displayedOpacity_ == 0) return;
+    // The trimmed rectangle sits inside the untrimmed content, moved by the frame's offset.
+    const float x0 = (untrimmedSize_.width - rect_.size.width) * 0.5f + (flippedX_ ? -frameOffset_.x : frameOffset_.x);
+    const float y0 = (untrimmedSize_.height - rect_.size.height) * 0.5f + (flippedY_ ? -frameOffset_.y : frameOffset_.y);
+    const float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
+    const unsigned a = displayedOpacity_;
+    const Color4B color{static_cast<uint8_t>(displayedColor_.r * a / 255), static_cast<uint8_t>(displayedColor_.g * a / 255),
+                        static_cast<uint8_t>(displayedColor_.b * a / 255), static_cast<uint8_t>(a)};
+    Vertex* q = renderer.appendQuads(texture_.get(), program_.get(), blend_, 1);
+    const float xs[4] = {x0, x1, x0, x1};
+    const float ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) {
+        q[i].x = transform.a * xs[i] + transform.c * ys[i] + transform.tx;
+        q[i].y = transform.b * xs[i] + transform.d * ys[i] + transform.ty;
+        q[i].color = color;
+        q[i].u = u_[i];
+        q[i].v = v_[i];
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/sprite/SpriteFrameCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/sprite/PropertyList.h"
+#include "engine/sprite/TextureCache.h"
+
+namespace engine {
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string withoutExtension(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+    return path.substr(0, dot);
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) { return load(atlasFile, nullptr); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile, Texture2D* texture) {
+    if (!texture) {
+        Log::error("SpriteFrameCache: '", atlasFile, "': no texture given");
+        return false;
+    }
+    return load(atlasFile, texture);
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& atlasFile) const {
+    return framesOfFile_.count(atlasFile) != 0;
+}
+
+bool SpriteFrameCache::load(const std::string& atlasFile, Texture2D* texture) {
+    if (isSpriteFramesWithFileLoaded(atlasFile)) return true;
+    PropertyList atlas;
+    if (!atlas.load(atlasFile)) return false;
+    const PropertyList& frames = atlas["frames"];
+    if (!frames.isDictionary()) {
+        Log::error("SpriteFrameCache: '", atlasFile, "' has no \"frames\" dictionary");
+        return false;
+    }
+    if (!texture) {
+        // The picture lies beside the atlas unless the search paths find it elsewhere.
+        std::string picture = atlas["metadata"]["textureFileName"].asString();
+        if (picture.empty()) picture = withoutExtension(atlasFile) + ".png";
+        const std::string full = FileUtils::getInstance().fullPathForFilename(atlasFile);
+        const std::string beside = folderOf(full) + picture;
+        const bool besideExists = !FileUtils::isAbsolutePath(picture) && !full.empty() &&
+                                  FileUtils::getInstance().isFileExist(beside);
+        texture = TextureCache::getInstance().addImage(besideExists ? beside : picture);
+        if (!texture) {
+            Log::error("SpriteFrameCache: '", atlasFile, "': its picture '", picture, "' cannot be loaded");
+            return false;
+        }
+    }
+    auto& names = framesOfFile_[atlasFile];
+    for (const std::string& name : frames.keys()) {
+        const PropertyList& entry = frames[name];
+        const auto rect = PropertyList::parseRect(entry["frame"].asString());
+        if (!entry.isDictionary() || !rect || rect->size.width < 0.f || rect->size.height < 0.f) {
+            Log::error("SpriteFrameCache: '", atlasFile, "': frame '", name, "' has no valid \"frame\" rectangle");
+            continue;
+        }
+        const bool rotated = entry["rotated"].asBool(false);
+        const Vec2 offset = PropertyList::parsePoint(entry["offset"].asString()).value_or(Vec2{});
+        const Size original = PropertyList::parseSize(entry["sourceSize"].asString()).value_or(rect->size);
+        const float texelsWide = rotated ? rect->size.height : rect->size.width;
+        const float texelsHigh = rotated ? rect->size.width : rect->size.height;
+        if (rect->getMinX() < 0.f || rect->getMinY() < 0.f ||
+            rect->getMinX() + texelsWide > static_cast<float>(texture->getPixelsWide()) ||
+            rect->getMinY() + texelsHigh > static_cast<float>(texture->getPixelsHigh())) {
+            Log::error("SpriteFrameCache: '", atlasFile, "': frame '", name, "' lies outside its picture");
+            continue;
+        }
+        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, *rect, rotated, offset, original);
+        frames_[name] = frame;
+        names.insert(name);
+    }
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame) frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& atlasFile) {
+    auto it = framesOfFile_.find(atlasFile);
+    if (it == framesOfFile_.end()) return;
+    for (const std::string& name : it->second) frames_.erase(name);
+    framesOfFile_.erase(it);
+}
+
+void SpriteFrameCache::removeAllSpriteFrames() {
+    frames_.clear();
+    framesOfFile_.clear();
+}
+
+}  // namespace engine
