@@ -24,6 +24,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/sprite/AnimationCache.h"
@@ -96,6 +97,13 @@ protected:
     // The screen pixel at (x, y) from the bottom-left, as stored (premultiplied).
     engine::Color4B pixel(int x, int y) { return renderer_->readPixels(x, y, 1, 1).pixel(0, 0); }
     engine::Image screen() { return renderer_->readPixels(0, 0, kWidth, kHeight); }
+
+    // A texture of one colour (straight alpha), autoreleased.
+    static engine::Texture2D* solidTexture(engine::Color4B color, int width = 8, int height = 8) {
+        engine::Image image(width, height);
+        image.fill(color);
+        return engine::Texture2D::create(image);
+    }
 
     // A picture of solid colour, as a file in the test's temporary folder.
     std::string writePicture(const std::string& name, int width, int height, engine::Color4B color) {
