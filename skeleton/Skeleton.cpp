@@ -61,17 +61,18 @@ void Skeleton::setSlotsToSetupPose() {
 
 void Skeleton::setSkin(const Skin* skin) {
     if (skin == skin_) return;
+    const Skin* fallback = data_->defaultSkin();
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
         const Attachment* current = slot.attachment();
+        // An empty slot takes its setup attachment only on the first skin; one showing an
+        // attachment of the old skin (or of the default skin) takes the new skin's of that name.
+        if (!current && skin_) continue;
         const std::string& name = current ? current->name() : slot.data().attachmentName;
-        if (name.empty()) continue;
-        bool fromOldSkin = current == nullptr || (skin_ && skin_->getAttachment(int(i), name) == current) ||
-                           (!skin_ && data_->defaultSkin() && data_->defaultSkin()->getAttachment(int(i), name) == current);
-        if (!fromOldSkin) continue;
-        if (skin) {
-            if (const Attachment* replacement = skin->getAttachment(int(i), name)) slot.setAttachment(replacement);
-        }
+        if (name.empty() || (current && current != getAttachment(int(i), name))) continue;
+        const Attachment* replacement = skin ? skin->getAttachment(int(i), name) : nullptr;
+        if (!replacement && fallback) replacement = fallback->getAttachment(int(i), name);
+        if (replacement) slot.setAttachment(replacement);
     }
     skin_ = skin;
 }
