@@ -218,11 +218,17 @@ std::string DinoSource::skeletonSvg(const std::vector<std::string>& shownParts) 
     const std::vector<Point> joints = parseJoints(g.attribute("data-joints").as_string());
     const double width = g.attribute("data-width").as_double(28.0);
     if (joints.size() >= 2 && (look == "limb" || look == "spine")) {
-      while (g.first_child()) g.remove_child(g.first_child());
+      // Claws stay on the bones; the flesh gives way to them.
+      for (pugi::xml_node c = g.first_child(); c;) {
+        pugi::xml_node next = c.next_sibling();
+        if (!hasClass(c, "claw")) g.remove_child(c);
+        c = next;
+      }
+      pugi::xml_node bones = g.prepend_child("g");
       if (look == "limb")
-        addLimbBones(g, joints, width);
+        addLimbBones(bones, joints, width);
       else
-        addVertebrae(g, joints, width);
+        addVertebrae(bones, joints, width);
       continue;
     }
     if (look != "ribs" && look != "spine") continue;
