@@ -91,12 +91,46 @@ bool noBreakBefore(char32_t cp) {
     }
 }
 
+// Scripts whose characters should all come from one font, so that a word does not mix shapes
+// when the first font has a few of its letters (Greek capitals in Latin fonts are common).
+enum class Script { Other, Greek, Cyrillic, Han, Kana, Hangul, Count };
+
+Script scriptOf(char32_t cp) {
+    if ((cp >= 0x0370 && cp <= 0x03FF) || (cp >= 0x1F00 && cp <= 0x1FFF)) return Script::Greek;
+    if (cp >= 0x0400 && cp <= 0x052F) return Script::Cyrillic;
+    if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF)) return Script::Kana;
+    if ((cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F))
+        return Script::Hangul;
+    if ((cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x20000 && cp <= 0x2FFFF))
+        return Script::Han;
+    return Script::Other;
+}
+
+// Letters a font must all have to be chosen for a whole script.
+std::u32string_view sampleOf(Script script) {
+    switch (script) {
+        case Script::Greek: return U"ΑΒΓΔΘΛΞΠΣΦΨΩαβγδεζηθικλμνξοπρστυφχψωάέήίόύώ";
+        case Script::Cyrillic: return U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяё";
+        case Script::Han: return U"恐龙化石的是一不了人我在有他这中大来上国个到说们为子和你地出道也时年";
+        case Script::Kana: return U"あいうえおかきくけこさしすせそたちつてとアイウエオカキクケコサシスセソ";
+        case Script::Hangul: return U"공룡가나다라마바사아자차카타파하";
+        default: return {};
+    }
+}
+
 class Measurer {
 public:
-    explicit Measurer(const std::vector<TTF_Font*>& chain) : chain_(chain) {}
+    explicit Measurer(const std::vector<TTF_Font*>& chain) : chain_(chain) {
+        for (size_t& font : scriptFont_) font = UNKNOWN;
+    }
 
-    size_t fontFor(char32_t cp) const {
+    size_t fontFor(char32_t cp) {
         if (cp < 0x20) return 0;
+        const Script script = scriptOf(cp);
+        if (script != Script::Other) {
+            const size_t font = fontForScript(script);
+            if (font < chain_.size() && TTF_GlyphIsProvided32(chain_[font], static_cast<Uint32>(cp))) return font;
+        }
         for (size_t i = 0; i < chain_.size(); ++i)
             if (TTF_GlyphIsProvided32(chain_[i], static_cast<Uint32>(cp))) return i;
         return 0;
@@ -132,7 +166,24 @@ public:
     }
 
 private:
+    static constexpr size_t UNKNOWN = static_cast<size_t>(-1);
+    static constexpr size_t NONE = static_cast<size_t>(-2);
+
+    // The first font of the chain with every sample letter of the script; NONE when no font has all.
+    size_t fontForScript(Script script) {
+        size_t& cached = scriptFont_[static_cast<size_t>(script)];
+        if (cached != UNKNOWN) return cached;
+        cached = NONE;
+        for (size_t i = 0; i < chain_.size() && cached == NONE; ++i) {
+            bool all = true;
+            for (char32_t cp : sampleOf(script)) all = all && TTF_GlyphIsProvided32(chain_[i], static_cast<Uint32>(cp));
+            if (all) cached = i;
+        }
+        return cached;
+    }
+
     const std::vector<TTF_Font*>& chain_;
+    size_t scriptFont_[static_cast<size_t>(Script::Count)];
 };
 
 }  // namespace
@@ -149,7 +200,7 @@ TextLayout TextLayout::make(std::string_view text, const std::vector<TTF_Font*>&
         if (cp == U'\r') cp = U' ';
         if (cp == U'\t') cp = U' ';
     }
-    const Measurer measure(chain);
+    Measurer measure(chain);
     std::vector<size_t> fonts(cps.size());
     std::vector<bool> used(chain.size(), false);
     for (size_t i = 0; i < cps.size(); ++i) {
