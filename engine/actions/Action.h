@@ -44,13 +44,24 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
+    // True once this action, or a composite running it, was removed from its target in the middle of
+    // its own step (a callback stopped it): composites then do nothing more in that step.
+    bool isCancelled() const;
+
 protected:
     Action() = default;
+    // How composites start a child, so that the child knows whom it runs in.
+    void startChild(Action* child, Node* target);
 
     // Not retained: the action manager retains the target while the action runs.
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
+
+private:
+    friend class ActionManager;
+    const Action* parent_ = nullptr;  // the composite this runs in, if any
+    bool cancelled_ = false;
 };
 
 }  // namespace engine

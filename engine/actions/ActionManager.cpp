@@ -29,6 +29,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     if (paused) pausedTargets_.insert(target);
     action->retain();
+    action->parent_ = nullptr;
     element->slots.push_back(Slot{action, false, updating_});
     ++element->running;
     if (updating_) dirty_ = true;  // so the fresh mark is cleared after this frame
@@ -44,6 +45,7 @@ void ActionManager::removeSlot(Element& element, size_t index) {
     dirty_ = true;
     if (slot.action == stepping_) {
         steppingRemoved_ = true;
+        slot.action->cancelled_ = true;
     } else {
         slot.action->stop();
         releaseLater(slot.action);
