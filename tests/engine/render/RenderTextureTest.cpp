@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/clipping/ClippingNode.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Node.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/render/GLTestContext.h"
+
+using namespace engine;
+
+class RenderTextureTest : public GLTestContext {
+protected:
+    // A sprite of one colour covering (x, y)-(x + w, y + h).
+    Sprite* block(Color4B color, float x, float y, int w, int h) {
+        Sprite* sprite = Sprite::createWithTexture(solidTexture(color, w, h));
+        sprite->setAnchorPoint({0.f, 0.f});
+        sprite->setPosition(x, y);
+        return sprite;
+    }
+};
+
+TEST_F(RenderTextureTest, ReadBackIsTheRightWayUp) {
+    RenderTexture* canvas = RenderTexture::create(32, 16);
+    ASSERT_NE(canvas, nullptr);
+    canvas->beginWithClear({0.f, 0.f, 1.f, 1.f});
+    // Red over the top half (y up) and green over the left quarter of the bottom half.
+    canvas->draw(block({255, 0, 0, 255}, 0.f, 8.f, 32, 8));
+    canvas->draw(block({0, 255, 0, 255}, 0.f, 0.f, 8, 8));
+    canvas->end();
+    auto image = canvas->newImage();
+    ASSERT_EQ(image->width(), 32);
+    ASSERT_EQ(image->height(), 16);
+    EXPECT_TRUE(colorNear(image->pixel(16, 2), {255, 0, 0, 255}));   // row 0 is the top
+    EXPECT_TRUE(colorNear(image->pixel(2, 13), {0, 255, 0, 255}));   // bottom-left
+    EXPECT_TRUE(colorNear(image->pixel(20, 13), {0, 0, 255, 255}));
+    // readPixel counts from the bottom-left, like the texture's world coordinates.
+    EXPECT_TRUE(colorNear(canvas->readPixel(2, 2), {0, 255, 0, 255}));
+    EXPECT_TRUE(colorNear(canvas->readPixel(16, 14), {255, 0, 0, 255}));
+    EXPECT_EQ(canvas->readPixel(-1, 0), (Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(canvas->readPixel(32, 0), (Color4B{0, 0, 0, 0}));
+}
+
+TEST_F(RenderTextureTest, ShownOnScreenTheRightWayUpAndCentredOnItsPosition) {
+    RenderTexture* canvas = RenderTexture::create(64, 64);
+    canvas->beginWithClear({0.f, 0.f, 1.f, 1.f});
+    canvas->draw(block({255, 0, 0, 255}, 0.f, 32.f, 64, 32));
+    canvas->end();
+    canvas->setPosition(64.f, 64.f);
+    Node* root = Node::create();
+    root->addChild(canvas);
+    drawFrame(*root);
+    EXPECT_TRUE(colorNear(pixel(64, 90), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixel(64, 40), {0, 0, 255, 255}));
+    EXPECT_TRUE(colorNear(pixel(20, 64), {0, 0, 0, 255}));  // outside its 64 pixels
+}
+
+TEST_F(RenderTextureTest, StraightAlphaInImagesPremultipliedInPixels) {
+    RenderTexture* canvas = RenderTexture::create(4, 4);
+    canvas->beginWithClear({0.f, 0.f, 0.f, 0.f});
+    Sprite* half = block({255, 0, 0, 255}, 0.f, 0.f, 4, 4);
+    half->setOpacity(128);
+    canvas->draw(half);
+    canvas->end();
+    EXPECT_TRUE(colorNear(canvas->readPixel(1, 1), {128, 0, 0, 128}));
+    EXPECT_TRUE(colorNear(canvas->newImage()->pixel(1, 1), {255, 0, 0, 128}));
+}
+
+TEST_F(RenderTextureTest, SavedPngLoadsBackWithTheSamePixels) {
+    RenderTexture* canvas = RenderTexture::create(16, 8);
+    canvas->beginWithClear({0.f, 1.f, 0.f, 1.f});
+    canvas->draw(block({255, 255, 0, 255}, 0.f, 4.f, 16, 4));
+    canvas->end();
+    const std::string path = temporaryPath("saved.png");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(canvas->saveToFile(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    auto loaded = Image::load(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(colorNear(loaded->pixel(3, 1), {255, 255, 0, 255}));
+    EXPECT_TRUE(colorNear(loaded->pixel(3, 6), {0, 255, 0, 255}));
+}
+
+TEST_F(RenderTextureTest, BadSizesAndPathsAreReported) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{0, 0}, Case{0, 16}, Case{16, 0}, Case{-4, 4}}) {
+        Log::Capture log;
+        EXPECT_EQ(RenderTexture::create(c.width, c.height, true), nullptr) << c.width << "x" << c.height;
+        EXPECT_TRUE(log.contains("RenderTexture: cannot make a " + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height)));
+    }
+    RenderTexture* canvas = RenderTexture::create(4, 4);
+    Log::Capture log;
+    EXPECT_FALSE(canvas->saveToFile("/nonexistent-folder/x/shot.png"));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(RenderTextureTest, StencilClippingInsideATextureWithDepthStencil) {
+    RenderTexture* canvas = RenderTexture::create(32, 32, true);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->hasDepthStencil());
+    ClippingNode* clipper = ClippingNode::create(block({255, 255, 255, 255}, 0.f, 0.f, 16, 32));
+    clipper->addChild(block({255, 0, 0, 255}, 0.f, 0.f, 32, 32));
+    canvas->beginWithClear({0.f, 0.f, 0.f, 0.f});
+    clipper->visit(renderer(), AffineTransform::identity(), 0);
+    canvas->end();
+    EXPECT_TRUE(colorNear(canvas->readPixel(8, 16), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(canvas->readPixel(24, 16), {0, 0, 0, 0}));
+    // Clearing the stencil between frames, as the paint surface does, leaves the colour alone.
+    canvas->clearStencil(0);
+    EXPECT_TRUE(colorNear(canvas->readPixel(8, 16), {255, 0, 0, 255}));
+}
+
+TEST_F(RenderTextureTest, NestedTargetsRestoreTheOuterOne) {
+    RenderTexture* outer = RenderTexture::create(16, 16);
+    RenderTexture* inner = RenderTexture::create(8, 8);
+    outer->beginWithClear({1.f, 0.f, 0.f, 1.f});
+    inner->beginWithClear({0.f, 1.f, 0.f, 1.f});
+    inner->end();
+    outer->draw(block({0, 0, 255, 255}, 0.f, 0.f, 4, 4));
+    outer->end();
+    EXPECT_FALSE(renderer().isDrawingToRenderTarget());
+    EXPECT_TRUE(colorNear(outer->readPixel(2, 2), {0, 0, 255, 255}));
+    EXPECT_TRUE(colorNear(outer->readPixel(12, 12), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(inner->readPixel(4, 4), {0, 255, 0, 255}));
+}
