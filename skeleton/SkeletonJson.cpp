@@ -706,6 +706,9 @@ std::unique_ptr<SkeletonData> SkeletonJson::parse(std::string_view text, std::st
     } catch (const Json::parse_error& e) {
         engine::Log::error("skeleton ", fileName, ": byte ", e.byte, ": not valid JSON");
         return nullptr;
+    } catch (const Json::exception& e) {
+        engine::Log::error("skeleton ", fileName, ": not valid JSON (", e.what(), ")");
+        return nullptr;
     }
     try {
         return JsonReader(atlas, scale).read(root);
