@@ -89,7 +89,7 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba)
 
 std::unique_ptr<Image> Image::load(const std::string& path) {
     const std::string full = path.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(path);
-    if (full.empty()) {
+    if (full.empty() || !FileUtils::getInstance().isFileExist(full)) {
         Log::error("Image: cannot load '", path, "': file not found");
         return nullptr;
     }

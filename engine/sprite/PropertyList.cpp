@@ -76,7 +76,7 @@ struct PropertyListBuilder {
 bool PropertyList::load(const std::string& filename) {
     *this = {};
     const std::string full = FileUtils::getInstance().fullPathForFilename(filename);
-    if (full.empty()) {
+    if (full.empty() || !FileUtils::getInstance().isFileExist(full)) {
         Log::error("PropertyList: cannot read '", filename, "': file not found");
         return false;
     }

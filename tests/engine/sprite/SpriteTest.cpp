@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/TextureCache.h"
+#include "engine/render/GLTestContext.h"
+
+using namespace engine;
+
+namespace {
+constexpr Color4B RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255}, YELLOW{255, 255, 0, 255};
+}  // namespace
+
+class SpriteTest : public GLTestContext {
+protected:
+    // 32x32: top-left red, top-right green, bottom-left blue, bottom-right yellow.
+    std::string quadrantPicture() {
+        Image image(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) image.setPixel(x, y, y < 16 ? (x < 16 ? RED : GREEN) : (x < 16 ? BLUE : YELLOW));
+        const std::string path = temporaryPath("quadrants.png");
+        EXPECT_TRUE(image.saveToPng(path));
+        return path;
+    }
+    void writeFile(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+};
+
+TEST_F(SpriteTest, PictureShowsTheRightWayUpAndFlips) {
+    struct Case {
+        bool flipX, flipY;
+        Color4B topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {false, false, RED, GREEN, BLUE, YELLOW},
+        {true, false, GREEN, RED, YELLOW, BLUE},
+        {false, true, BLUE, YELLOW, RED, GREEN},
+        {true, true, YELLOW, BLUE, GREEN, RED},
+    };
+    const std::string path = quadrantPicture();
+    for (const Case& c : cases) {
+        Sprite* sprite = Sprite::create(path);
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(64.f, 64.f);  // centred: covers 48..80
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        drawFrame(*sprite);
+        SCOPED_TRACE(std::string("flip x ") + (c.flipX ? "on" : "off") + ", flip y " + (c.flipY ? "on" : "off"));
+        EXPECT_TRUE(colorNear(pixel(56, 72), c.topLeft));
+        EXPECT_TRUE(colorNear(pixel(72, 72), c.topRight));
+        EXPECT_TRUE(colorNear(pixel(56, 56), c.bottomLeft));
+        EXPECT_TRUE(colorNear(pixel(72, 56), c.bottomRight));
+    }
+}
+
+TEST_F(SpriteTest, OpacityAndTintCascade) {
+    struct Case {
+        bool cascadeOpacity, cascadeColor;
+        Color4B child, grandchild;
+    };
+    // Parent: colour (255, 128, 0), opacity 128. Child: opacity 255, colour white; grandchild: opacity 128.
+    const Case cases[] = {
+        {true, true, {128, 64, 0, 255}, {64, 32, 0, 255}},
+        {true, false, {128, 128, 128, 255}, {64, 64, 64, 255}},
+        {false, true, {255, 128, 0, 255}, {128, 64, 0, 255}},
+        {false, false, {255, 255, 255, 255}, {128, 128, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        parent->setCascadeOpacityEnabled(c.cascadeOpacity);
+        parent->setCascadeColorEnabled(c.cascadeColor);
+        Sprite* child = Sprite::createWithTexture(solidTexture({255, 255, 255, 255}, 32, 32));
+        child->setPosition(32.f, 64.f);
+        child->setCascadeOpacityEnabled(true);
+        child->setCascadeColorEnabled(true);
+        Sprite* grandchild = Sprite::createWithTexture(solidTexture({255, 255, 255, 255}, 32, 32));
+        grandchild->setPosition(80.f, 16.f);  // (96, 64) on screen
+        grandchild->setOpacity(128);
+        child->addChild(grandchild);
+        parent->addChild(child);
+        // Set after the tree is built: cascading reaches existing children.
+        parent->setColor({255, 128, 0});
+        parent->setOpacity(128);
+        drawFrame(*parent);
+        SCOPED_TRACE(std::string("cascade opacity ") + (c.cascadeOpacity ? "on" : "off") + ", colour " +
+                     (c.cascadeColor ? "on" : "off"));
+        EXPECT_TRUE(colorNear(pixel(32, 64), c.child));
+        EXPECT_TRUE(colorNear(pixel(96, 64), c.grandchild));
+    }
+}
+
+TEST_F(SpriteTest, BadPicturesGiveNoSpriteAndOneLogLine) {
+    const std::string valid = writePicture("valid.png", 8, 8, RED);
+    std::ifstream in(valid, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        std::string name;
+        std::string bytes;  // empty name: no file at all
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"missing.png", "", "file not found"},
+        {"empty.png", "-", "the file is empty"},
+        {"text.png", "this is not a picture", "not a readable PNG or JPEG picture"},
+        {"truncated.png", png.substr(0, 40), "not a readable PNG or JPEG picture"},
+        {"header-only.jpg", "\xFF\xD8\xFF\xE0", "not a readable PNG or JPEG picture"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = temporaryPath(c.name);
+        std::filesystem::remove(path);
+        if (c.bytes == "-")
+            writeFile(path, "");
+        else if (!c.bytes.empty())
+            writeFile(path, c.bytes);
+        Log::Capture log;
+        EXPECT_EQ(Sprite::create(path), nullptr) << c.name;
+        EXPECT_EQ(TextureCache::getInstance().addImage(path), nullptr) << c.name;
+        ASSERT_EQ(log.lines().size(), 2u) << c.name;  // one per call
+        EXPECT_TRUE(log.contains(c.name)) << log.lines()[0];
+        EXPECT_TRUE(log.contains(c.fault)) << log.lines()[0];
+    }
+    Log::Capture log;
+    EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no-such-frame.png"), nullptr);
+    EXPECT_TRUE(log.contains("no sprite frame named 'no-such-frame.png'"));
+}
+
+TEST_F(SpriteTest, TextureCacheSharesOneTexturePerFile) {
+    const std::string path = writePicture("shared.png", 4, 4, GREEN);
+    TextureCache& cache = TextureCache::getInstance();
+    Texture2D* first = cache.addImage(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.addImage(path), first);
+    EXPECT_EQ(Sprite::create(path)->getTexture(), first);
+    EXPECT_EQ(cache.getTextureForKey(path), first);
+    cache.removeTextureForKey(path);
+    EXPECT_EQ(cache.getTextureForKey(path), nullptr);
+    // Textures made from images live under the caller's key.
+    Image mask(2, 2);
+    Texture2D* made = cache.addImage(mask, "texmask_1");
+    EXPECT_EQ(cache.getTextureForKey("texmask_1"), made);
+    EXPECT_EQ(cache.getTextureForKey("texmask_2"), nullptr);
+}
+
+TEST_F(SpriteTest, EmptySpriteDrawsNothing) {
+    Sprite* sprite = Sprite::create();
+    ASSERT_NE(sprite, nullptr);
+    drawFrame(*sprite);
+    EXPECT_EQ(renderer().getLastFrameStats().drawCalls, 0u);
+}
