@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -105,7 +106,10 @@ void Scheduler::update(float rawDt) {
         float due = timer->delayed ? timer->delay : timer->interval;
         if (timer->elapsed < due) continue;
         float elapsed = timer->elapsed;
-        timer->elapsed = 0.f;
+        // Keep the remainder so that a timer's beat does not drift with the frame steps; a long
+        // frame still fires it once, not in a burst.
+        const float remainder = elapsed - due;
+        timer->elapsed = timer->interval > 0.f ? std::fmod(remainder, timer->interval) : 0.f;
         timer->delayed = false;
         bool last = timer->repeat != REPEAT_FOREVER && timer->timesFired >= timer->repeat;
         ++timer->timesFired;
@@ -124,7 +128,6 @@ void Scheduler::update(float rawDt) {
             return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
         });
     }
-
 }
 
 void Scheduler::collectGarbage() {
