@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/events/EventCustom.h"
@@ -22,9 +21,6 @@ const std::string kAllAtOnceId = "touch.allAtOnce";
 const std::string kKeyboardId = "keyboard";
 const std::string kAccelerationId = "acceleration";
 
-// Draw-order keys: nodes of the running scene rank above those of other running trees.
-constexpr uint64_t kRunningSceneRank = uint64_t{1} << 40;
-
 void eraseOne(std::vector<EventListener*>& listeners, const EventListener* listener) {
     auto it = std::find(listeners.begin(), listeners.end(), listener);
     if (it != listeners.end()) listeners.erase(it);
@@ -37,6 +33,7 @@ public:
                   std::unordered_map<const Node*, uint64_t>& keys)
         : nodeListeners_(nodeListeners), keys_(keys) {}
 
+    // Keys are `rank` plus the node's place in the tree's draw order.
     void walk(Node* root, uint64_t rank) {
         rank_ = rank;
         visit(root);
@@ -262,17 +259,28 @@ void EventDispatcher::updateSceneGraphOrder() {
     orderedScene_ = running;
     ++graphVersion_;
 
-    std::unordered_map<const Node*, uint64_t> keys;
-    DrawOrderWalk walk(nodeListeners_, keys);
-    if (running) walk.walk(const_cast<Scene*>(running), kRunningSceneRank);
-    // Other running trees (the scenes a transition draws itself) are ordered behind it.
-    std::unordered_set<const Node*> walkedRoots{running};
+    // The trees that hold running listener nodes: the running scene, and the scenes a transition
+    // draws without making them its children. Those go behind the running scene, the tree that
+    // registered a listener last in front (the incoming scene of a transition).
+    std::unordered_map<Node*, uint64_t> lastArrivalByRoot;
     for (auto& [node, listeners] : nodeListeners_) {
-        if (keys.count(node) || !node->isRunning()) continue;
+        if (!node->isRunning()) continue;
         Node* root = node;
         while (root->getParent()) root = root->getParent();
-        if (walkedRoots.insert(root).second) walk.walk(root, 0);
+        uint64_t& last = lastArrivalByRoot[root];
+        for (const EventListener* listener : listeners) last = std::max(last, listener->arrival_);
     }
+    std::vector<std::pair<uint64_t, Node*>> others;
+    for (auto& [root, last] : lastArrivalByRoot)
+        if (root != running) others.emplace_back(last, root);
+    std::sort(others.begin(), others.end());
+
+    std::unordered_map<const Node*, uint64_t> keys;
+    DrawOrderWalk walk(nodeListeners_, keys);
+    uint64_t rank = 1;
+    for (auto& [last, root] : others) walk.walk(root, rank++ << 40);
+    if (lastArrivalByRoot.count(const_cast<Scene*>(running))) walk.walk(const_cast<Scene*>(running), rank << 40);
+
     for (auto& [node, listeners] : nodeListeners_) {
         auto key = keys.find(node);
         const uint64_t value = key == keys.end() ? 0 : key->second;

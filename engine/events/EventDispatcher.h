@@ -12,8 +12,8 @@
 // Equal fixed priorities go in registration order. Scene-graph listeners are called only while
 // their node is running and their listeners are not paused (a node pauses its listeners in
 // onExit() and pause()); visibility is not looked at: a hidden node decides for itself. Nodes of
-// the running scene come before nodes of any other tree that is also running (the scenes a
-// transition shows), which are ordered by their own tree.
+// the running scene come before those of other trees that are running too (the scenes a
+// transition draws itself); of those, the tree that registered a listener last comes first.
 //
 // Touches. A one-by-one listener claims a touch by returning true from onTouchBegan; the moves,
 // end and cancellation of that touch then go to the listeners that claimed it (in the order
