@@ -1,0 +1,27 @@
+#pragma once
+// What the `ossavale` command line asks for (see CommandLine for the options and their defaults).
+// Fields left unset by the user keep the "use the mode's default" value documented beside them.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    int width = 1024;  // window size in points
+    int height = 768;
+    std::string assets;      // empty: the assets folder beside the program's build folder
+    std::string data;        // writable directory; empty: the user's (desktop) or a fresh temporary one (headless)
+    std::string language;    // empty: from the environment (desktop) or "en" (headless)
+    std::string appVersion;  // empty: the program's own version
+    std::optional<uint64_t> seed;        // unset: from the time (desktop) or a fixed seed (headless)
+    std::optional<double> clock;         // seconds since the epoch; unset: now (desktop) or a fixed day (headless)
+    std::string script;
+    std::string trace;
+    std::string shots;                   // empty: the working directory
+    std::optional<uint64_t> frames;      // run exactly this many frames
+};
+
+}  // namespace host

@@ -1,0 +1,347 @@
+#include "host/HostSession.h"
+
+#include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "host/SceneDump.h"
+#include "host/ShowcaseApp.h"
+
+#ifndef OSSAVALE_VERSION
+#define OSSAVALE_VERSION "0.0"
+#endif
+
+namespace host {
+namespace {
+
+using nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+engine::Director& director() { return *engine::Director::getInstance(); }
+
+// "it_IT.UTF-8" -> "it"; the C and POSIX locales and an unset LANG give English.
+std::string languageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string text(value);
+        if (text == "C" || text == "POSIX" || text.starts_with("C.")) return "en";
+        const size_t end = text.find_first_of("_.@");
+        return text.substr(0, end);
+    }
+    return "en";
+}
+
+std::string defaultAssets() {
+    std::string base;
+    if (char* path = SDL_GetBasePath()) {
+        base = path;
+        SDL_free(path);
+    }
+    // The program is built into <build>/host/; the asset generator writes <build>/assets.
+    return base.empty() ? std::string("assets") : base + "../assets";
+}
+
+uint64_t seedFromTime() {
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+HostSession::HostSession(HostOptions options, bool headless) : options_(std::move(options)), headless_(headless) {}
+
+HostSession::~HostSession() { finish(); }
+
+bool HostSession::setUpFiles(std::string& error) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    std::string assets = options_.assets.empty() ? defaultAssets() : options_.assets;
+    std::error_code ignored;
+    if (!fs::is_directory(assets, ignored)) {
+        engine::Log::warning("host: the asset folder '", assets, "' does not exist; pictures and sounds will be missing");
+    } else {
+        assets = fs::canonical(assets, ignored).string();
+    }
+    files.setAssetRoot(assets);
+    files.setSearchPaths({""});
+
+    std::string data = options_.data;
+    if (data.empty() && headless_) {
+        // A headless run starts from no saved state, so it repeats; the folder goes at the end.
+        std::string pattern = (fs::temp_directory_path(ignored) / "ossavale-data-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a temporary data folder in " + fs::temp_directory_path(ignored).string();
+            return false;
+        }
+        temporaryData_ = data = pattern;
+    }
+    if (!data.empty() && !files.setWritablePath(data)) {
+        error = "cannot use '" + data + "' as the data folder";
+        return false;
+    }
+    engine::Settings::getInstance().reloadFromDisk();
+
+    if (!options_.shots.empty()) {
+        fs::create_directories(options_.shots, ignored);
+        if (!fs::is_directory(options_.shots, ignored)) {
+            error = "cannot make the shots folder '" + options_.shots + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HostSession::start(std::string& error) {
+    if (headless_) {
+        // Offscreen EGL on Mesa: a real GLES context with no display; no sound card needed.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    started_ = true;
+
+    const uint64_t seed = options_.seed ? *options_.seed : (headless_ ? engine::Random::DEFAULT_SEED : seedFromTime());
+    engine::Random::seedAll(seed);
+
+    if (!options_.trace.empty()) {
+        if (!trace_.openFile(options_.trace)) {
+            error = "cannot write the trace to '" + options_.trace + "'";
+            return false;
+        }
+    }
+    trace_.setTimeSource([] { return director().getTotalTime(); });
+    engine::Trace::setCurrent(&trace_);
+
+    if (!setUpFiles(error)) return false;
+
+    HostContext context;
+    context.winSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    context.language = !options_.language.empty() ? options_.language : headless_ ? "en" : languageFromEnvironment();
+    context.appVersion = options_.appVersion.empty() ? OSSAVALE_VERSION : options_.appVersion;
+    context.headless = headless_;
+
+    const double clock = options_.clock ? *options_.clock
+                         : headless_    ? HEADLESS_CLOCK
+                                        : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    engine::Director& d = director();
+    d.setWinSize(context.winSize);
+    d.setAnimationInterval(1.0 / 60.0);
+    d.setWallClockStart(clock);
+
+    ordered_json run;
+    run["mode"] = headless_ ? "headless" : "window";
+    run["size"] = ordered_json::array({options_.width, options_.height});
+    run["seed"] = seed;
+    run["language"] = context.language;
+    run["app version"] = context.appVersion;
+    // The desktop's start time changes every run; only a fixed one belongs in the trace.
+    if (headless_ || options_.clock) run["clock"] = clock;
+    trace_.record("host", run);
+
+    engine::GLContextDesc desc;
+    desc.width = options_.width;
+    desc.height = options_.height;
+    desc.visible = !headless_;
+    desc.resizable = !headless_;
+    desc.highDpi = !headless_;
+    desc.vsync = !headless_;
+    context_ = engine::GLContext::create(desc);
+    if (!context_) {
+        error = std::string("cannot open an OpenGL ES 2 ") + (headless_ ? "offscreen context" : "window") + ": " +
+                SDL_GetError();
+        return false;
+    }
+    renderer_ = std::make_unique<engine::Renderer>();
+    sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*renderer_);
+    drawableResized();
+    d.setRenderer(renderer_.get());
+    d.setDrawHook([this](engine::Scene& scene) {
+        sceneRenderer_->draw(scene);
+        drewThisFrame_ = true;
+    });
+    d.setViewAttached(true);
+
+    const AppFactory& registered = registeredApp();
+    app_ = registered ? registered(context) : makeShowcaseApp(context);
+    if (app_.launch && !app_.launch()) {
+        error = "the application did not start";
+        return false;
+    }
+    if (!d.getRunningScene() && !d.getNextScene()) {
+        error = "the application started no scene";
+        return false;
+    }
+    return true;
+}
+
+void HostSession::drawableResized() {
+    int w = 0, h = 0;
+    context_->drawableSize(w, h);
+    renderer_->setScreenTarget(std::max(1, w), std::max(1, h), director().getWinSize());
+}
+
+engine::Vec2 HostSession::windowToPoints(int x, int y) const {
+    int w = 1, h = 1;
+    context_->windowSize(w, h);
+    const engine::Size world = director().getWinSize();
+    return {static_cast<float>(x) / static_cast<float>(std::max(1, w)) * world.width,
+            (1.f - static_cast<float>(y) / static_cast<float>(std::max(1, h))) * world.height};
+}
+
+void HostSession::frame(float dt) {
+    drewThisFrame_ = false;
+    if (dt < 0.f) {
+        director().mainLoop();
+    } else {
+        director().mainLoop(dt);
+    }
+    // A stopped loop draws nothing; showing the untouched back buffer would flicker.
+    if (!headless_ && drewThisFrame_ && context_) context_->swapBuffers();
+}
+
+bool HostSession::hasEnded() const { return director().hasEnded(); }
+
+void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) { input_.touches(phase, points); }
+
+void HostSession::backKey() { input_.backKey(); }
+
+void HostSession::tilt(float x, float y, float z) { input_.acceleration(x, y, z, director().getTotalTime()); }
+
+void HostSession::enterBackground() {
+    trace_.record("background");
+    background_ = true;
+    // The platform takes the fingers away with the window.
+    input_.cancelAll();
+    if (app_.enterBackground) app_.enterBackground();
+}
+
+void HostSession::enterForeground() {
+    trace_.record("foreground");
+    background_ = false;
+    if (app_.enterForeground) app_.enterForeground();
+}
+
+void HostSession::answer(const nlohmann::json& answer) {
+    trace_.record("answer", {{"answer", answer}});
+    if (app_.answer) app_.answer(answer);
+}
+
+void HostSession::quit() {
+    trace_.record("quit");
+    director().end();
+}
+
+std::optional<engine::Vec2> HostSession::findNode(const std::string& name) {
+    engine::Scene* scene = director().getRunningScene();
+    if (!scene) return std::nullopt;
+    const engine::Node* node = SceneDump::findFrontMost(*scene, name);
+    if (!node) return std::nullopt;
+    const engine::Size& size = node->getContentSize();
+    return node->getNodeToWorldTransform().apply(engine::Rect{0.f, 0.f, size.width, size.height}).center();
+}
+
+std::string HostSession::outputPath(const std::string& file, std::string& error) const {
+    std::error_code code;
+    // Absolute, since relative names are taken under the writable directory by the file utilities.
+    const fs::path path = fs::absolute(fs::path(options_.shots.empty() ? "." : options_.shots) / file, code);
+    fs::create_directories(path.parent_path(), code);
+    if (code) {
+        error = "cannot make the folder for '" + file + "': " + code.message();
+        return {};
+    }
+    return path.string();
+}
+
+bool HostSession::shot(const std::string& file, std::string& error) {
+    engine::Scene* scene = director().getRunningScene();
+    if (!scene || !context_) {
+        error = "no scene to take a shot of";
+        return false;
+    }
+    const std::string path = outputPath(file, error);
+    if (path.empty()) return false;
+
+    // The frame as it stands now: drawn again, without advancing time, and read back before any swap.
+    sceneRenderer_->draw(*scene);
+    int w = 0, h = 0;
+    context_->drawableSize(w, h);
+    engine::Image image(w, h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    if (glGetError() != GL_NO_ERROR) {
+        error = "cannot read the frame back for '" + file + "'";
+        return false;
+    }
+    image.flipVertically();
+    // The screen is opaque whatever alpha the blending left in the framebuffer.
+    for (size_t i = 3; i < image.byteSize(); i += 4) image.data()[i] = 255;
+    trace_.record("shot", {{"file", file}, {"size", ordered_json::array({w, h})}});
+    // The file utilities record the write ("file written") once it is done.
+    if (!image.saveToPng(path)) {
+        error = "cannot write the shot '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+bool HostSession::dump(const std::string& file, std::string& error) {
+    engine::Scene* scene = director().getRunningScene();
+    if (!scene) {
+        error = "no scene to dump";
+        return false;
+    }
+    const std::string path = outputPath(file, error);
+    if (path.empty()) return false;
+    const std::string text = SceneDump::toJson(*scene).dump(1) + "\n";
+    trace_.record("dump", {{"file", file}, {"nodes", SceneDump::countNodes(*scene)}});
+    if (!engine::FileUtils::getInstance().writeFileAtomically(path, text)) {
+        error = "cannot write the dump '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+void HostSession::finish() {
+    if (finished_ || !started_) return;
+    finished_ = true;
+    engine::Director& d = director();
+    if (app_.terminate) app_.terminate();
+    input_.cancelAll();
+    engine::Settings::getInstance().flush();
+    trace_.record("end", {{"frames", d.getTotalFrames()}});
+
+    // The scene's nodes may hold GL objects: they go while the context still exists.
+    d.setDrawHook(nullptr);
+    if (!d.hasEnded()) {
+        d.end();
+        d.mainLoop(0.f);
+    }
+    d.setRenderer(nullptr);
+    engine::Director::reset();
+    app_ = {};
+    sceneRenderer_.reset();
+    renderer_.reset();
+    context_.reset();
+
+    engine::Trace::setCurrent(nullptr);
+    trace_.closeFile();
+    if (!temporaryData_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(temporaryData_, ignored);
+    }
+}
+
+}  // namespace host

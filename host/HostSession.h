@@ -1,0 +1,89 @@
+#pragma once
+// HostSession: one run of the game, shared by the desktop and the headless host. It sets up, in
+// order, the random source, the file utilities and settings, the trace, the director, the GL
+// context with the renderer, and the application (the registered one, else the engine showcase);
+// it runs frames and carries out what a script or the window asks (ScriptTarget), and at the end
+// lets the application save, flushes the settings and takes everything down in reverse order.
+//
+// Trace events recorded here: "host" (the run's settings, first), "background", "foreground",
+// "answer", "shot", "dump", "quit" and "end"; scene switches, settings and files written (shots
+// and dumps among them) come from the engine.
+//
+// Errors: start() returns false with a one-line message (no GL, a data folder that cannot be
+// made, an application that does not start); the program then exits with code 1. Shots and dumps
+// that cannot be written return false with a message, which stops a script.
+#include <memory>
+#include <string>
+
+#include "engine/base/Trace.h"
+#include "engine/base/Vec2.h"
+#include "host/AppEntry.h"
+#include "host/HostOptions.h"
+#include "host/InputAdapter.h"
+#include "host/ScriptTarget.h"
+
+namespace engine {
+class GLContext;
+class Renderer;
+class SceneRenderer;
+}  // namespace engine
+
+namespace host {
+
+class HostSession final : public ScriptTarget {
+public:
+    // A fixed day for headless runs, so that dated settings repeat: 2026-01-01 00:00:00 UTC.
+    static constexpr double HEADLESS_CLOCK = 1767225600.0;
+
+    HostSession(HostOptions options, bool headless);
+    ~HostSession() override;
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    bool start(std::string& error);
+    // One frame of exactly `dt` seconds, or (dt < 0) of the time since the last frame.
+    void frame(float dt);
+    bool hasEnded() const;
+    // Lets the application save, flushes the settings, ends the director; safe to call twice.
+    void finish();
+
+    engine::GLContext& context() { return *context_; }
+    InputAdapter& input() { return input_; }
+    bool isInBackground() const { return background_; }
+    // Window coordinates (top-left origin, screen units) to points.
+    engine::Vec2 windowToPoints(int x, int y) const;
+    // The window's drawable changed size: the world keeps its size and fills the new drawable.
+    void drawableResized();
+
+    // --- ScriptTarget ---------------------------------------------------------------------------------
+    void touches(TouchPhase phase, const std::vector<TouchPoint>& points) override;
+    void backKey() override;
+    void tilt(float x, float y, float z) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    std::optional<engine::Vec2> findNode(const std::string& name) override;
+    bool shot(const std::string& file, std::string& error) override;
+    bool dump(const std::string& file, std::string& error) override;
+    void answer(const nlohmann::json& answer) override;
+    void quit() override;
+
+private:
+    bool setUpFiles(std::string& error);
+    std::string outputPath(const std::string& file, std::string& error) const;
+
+    HostOptions options_;
+    bool headless_;
+    engine::Trace trace_;
+    std::string temporaryData_;  // removed at the end
+    std::unique_ptr<engine::GLContext> context_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
+    InputAdapter input_;
+    AppEntry app_;
+    bool started_ = false;
+    bool finished_ = false;
+    bool background_ = false;
+    bool drewThisFrame_ = false;
+};
+
+}  // namespace host

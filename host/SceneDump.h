@@ -1,0 +1,28 @@
+#pragma once
+// SceneDump: the scene tree as JSON, for {"dump"} and for finding nodes by what they show.
+// Each node, children in drawing order (z-order, then insertion):
+//   {"class": "Sprite", "name": "", "tag": -1, "texture": "bones/1.png", "text": "...",
+//    "box": [x, y, width, height], "z": 0, "visible": true, "opacity": 255, "children": [...]}
+// "class" is getDescription(); "texture" and "text" appear only for nodes that have them;
+// "box" is the content rectangle in world points (origin bottom-left), rounded to 1/1000.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Node;
+}
+
+namespace host {
+
+class SceneDump {
+public:
+    static nlohmann::ordered_json toJson(const engine::Node& root);
+    // How many nodes a dump of `root` holds.
+    static size_t countNodes(const engine::Node& root);
+    // The front-most (last drawn) node that is visible with all its ancestors and whose name,
+    // texture file (as dumped, or its last path parts) or label text equals `name`; or null.
+    static const engine::Node* findFrontMost(const engine::Node& root, const std::string& name);
+};
+
+}  // namespace host

@@ -1,0 +1,10 @@
+#pragma once
+// The application the host runs while no game is registered: the engine showcase scene, with the
+// frame loop stopped in the background and restarted in the foreground.
+#include "host/AppEntry.h"
+
+namespace host {
+
+AppEntry makeShowcaseApp(const HostContext& context);
+
+}  // namespace host
