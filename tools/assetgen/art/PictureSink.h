@@ -26,6 +26,7 @@ class PictureSink {
   bool put(const std::string& name, const Canvas& picture);
   const std::string& error() const { return error_; }
   const std::filesystem::path& outDir() const { return outDir_; }
+  bool dry() const { return dry_; }
 
  private:
   std::filesystem::path outDir_;

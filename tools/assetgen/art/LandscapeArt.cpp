@@ -1,0 +1,158 @@
+#include "tools/assetgen/art/LandscapeArt.h"
+
+#include "tools/assetgen/art/SvgKit.h"
+
+#include <cmath>
+#include <string>
+
+namespace assetgen {
+
+namespace {
+
+using K = SvgKit;
+const std::string kStroke = " stroke='#3b2a20' stroke-width='6' stroke-linejoin='round'";
+
+std::string sky(int w, int h, const std::string& top, const std::string& bottom) {
+  return "<linearGradient id='sky' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='" + top +
+         "'/><stop offset='1' stop-color='" + bottom + "'/></linearGradient><rect width='" + std::to_string(w) +
+         "' height='" + std::to_string(h) + "' fill='url(#sky)'/>";
+}
+
+std::string hills(int w, double y, const std::string& colour, double amp, double phase) {
+  std::string d = "M0 " + K::num(y);
+  for (int x = 0; x <= w; x += w / 8)
+    d += " Q" + K::num(x + w / 16.0) + " " + K::num(y - amp * (1 + std::sin(x * 0.01 + phase))) + " " + K::num(x + w / 8.0) + " " + K::num(y);
+  return "<path d='" + d + " L" + std::to_string(w) + " 4000 L0 4000 Z' fill='" + colour + "'/>";
+}
+
+std::string palm(double x, double groundY, double height) {
+  const double top = groundY - height;
+  std::string b = "<path d='M" + K::num(x - 14) + " " + K::num(groundY) + " C" + K::num(x - 10) + " " + K::num(groundY - height * 0.5) + " " +
+                  K::num(x + 20) + " " + K::num(top + 40) + " " + K::num(x + 10) + " " + K::num(top) + " L" + K::num(x + 34) + " " +
+                  K::num(top) + " C" + K::num(x + 44) + " " + K::num(top + 40) + " " + K::num(x + 16) + " " + K::num(groundY - height * 0.5) +
+                  " " + K::num(x + 18) + " " + K::num(groundY) + " Z' fill='#a8743e'" + kStroke + "/>";
+  for (int i = 0; i < 6; ++i) {
+    const double a = -2.8 + i * 0.56;
+    const double ex = x + 22 + 150 * std::cos(a), ey = top + 10 + 110 * std::sin(a) + 60;
+    b += "<path d='M" + K::num(x + 22) + " " + K::num(top + 6) + " Q" + K::num((x + 22 + ex) / 2) + " " + K::num(top - 60) + " " +
+         K::num(ex) + " " + K::num(ey) + " Q" + K::num((x + 22 + ex) / 2) + " " + K::num(top - 10) + " " + K::num(x + 22) + " " +
+         K::num(top + 16) + " Z' fill='#5bb040'" + kStroke + "/>";
+  }
+  return b;
+}
+
+std::string fern(double x, double y, double s) {
+  return "<path d='M" + K::num(x) + " " + K::num(y) + " C" + K::num(x - 60 * s) + " " + K::num(y - 80 * s) + " " + K::num(x - 20 * s) + " " +
+         K::num(y - 140 * s) + " " + K::num(x) + " " + K::num(y - 150 * s) + " C" + K::num(x + 20 * s) + " " + K::num(y - 140 * s) + " " +
+         K::num(x + 60 * s) + " " + K::num(y - 80 * s) + " " + K::num(x) + " " + K::num(y) + " Z' fill='#4a9a3a'" + kStroke + "/>";
+}
+
+std::string cloud(double x, double y, double s) {
+  return "<g transform='translate(" + K::num(x) + " " + K::num(y) + ") scale(" + K::num(s) + ")'><path d='M20 60 C0 60 0 30 24 28 C26 6 60 0 74 18 C86 0 124 4 126 30 C150 30 150 60 130 60 Z' fill='#ffffff' opacity='0.9'/></g>";
+}
+
+SvgPicture jungle(const std::string& name, int w, int h, const std::string& extra) {
+  std::string b = sky(w, h, "#8fd3f4", "#fdf1c8") + cloud(w * 0.1, h * 0.08, w / 700.0) + cloud(w * 0.6, h * 0.14, w / 900.0);
+  b += hills(w, h * 0.62, "#9ccf6a", h * 0.05, 0.5) + hills(w, h * 0.74, "#7cbc4a", h * 0.04, 2.0);
+  b += palm(w * 0.08, h * 0.8, h * 0.5) + palm(w * 0.88, h * 0.82, h * 0.46);
+  b += fern(w * 0.2, h * 0.86, h / 600.0) + fern(w * 0.75, h * 0.9, h / 700.0);
+  return {name, w, h, K::doc(w, h, b + extra)};
+}
+
+// The curtain: a leafy jungle drape with a bamboo edge on the side that meets the other panel.
+SvgPicture curtain(const std::string& name, int w, int h, bool left) {
+  std::string b = "<rect width='" + std::to_string(w) + "' height='" + std::to_string(h) + "' fill='#3f8a3a'/>";
+  for (int i = 0; i < 8; ++i) {
+    const double x = w * (i + 0.5) / 8;
+    b += "<path d='M" + K::num(x) + " 0 C" + K::num(x - w / 20.0) + " " + K::num(h * 0.5) + " " + K::num(x + w / 20.0) + " " +
+         K::num(h * 0.7) + " " + K::num(x) + " " + K::num(h) + "' fill='none' stroke='#2f6e2c' stroke-width='" + K::num(w / 24.0) + "'/>";
+  }
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const double cx = w * (i + 0.25 + 0.5 * (j % 2)) / 4, cy = h * (j + 0.5) / 10;
+      b += "<ellipse cx='" + K::num(cx) + "' cy='" + K::num(cy) + "' rx='" + K::num(w / 14.0) + "' ry='" + K::num(h / 34.0) +
+           "' fill='#5bb040' transform='rotate(" + std::to_string((i + j) % 2 ? 30 : -30) + " " + K::num(cx) + " " + K::num(cy) + ")'/>";
+    }
+  const double edge = left ? w - w / 14.0 : 0;
+  b += "<rect x='" + K::num(edge) + "' y='0' width='" + K::num(w / 14.0) + "' height='" + std::to_string(h) + "' fill='#d9b45a'" + kStroke + "/>";
+  for (int j = 1; j < 8; ++j)
+    b += "<rect x='" + K::num(edge) + "' y='" + K::num(h * j / 8.0) + "' width='" + K::num(w / 14.0) + "' height='8' fill='#a8843a'/>";
+  return {name, w, h, K::doc(w, h, b)};
+}
+
+}  // namespace
+
+SvgPictures LandscapeArt::pictures() {
+  SvgPictures out;
+  struct Aspect {
+    const char* suffix;
+    int w, h;         // splash size
+    int refW, refH;   // curtain reference size
+  };
+  static const Aspect aspects[] = {{"_4_3", 1024, 768, 1024, 768},
+                                   {"_16_10", 1280, 800, 960, 640},
+                                   {"_16_9", 1366, 768, 1136, 640},
+                                   {"_18_9", 1536, 768, 2048, 976}};
+  for (const Aspect& a : aspects) {
+    const std::string title = K::text(a.w / 2.0, a.h * 0.45, a.h * 0.2, "Ossavale", "#ffcf3f", "#3b2a20", a.h * 0.025);
+    out.push_back(jungle(std::string("splash") + a.suffix + ".jpg", a.w, a.h, title));
+    out.push_back(curtain(std::string("TransazioneA") + a.suffix + ".png", a.refW / 2 + 4, a.refH, true));
+    out.push_back(curtain(std::string("TransazioneB") + a.suffix + ".png", a.refW / 2 + 4, a.refH, false));
+  }
+  out.push_back(jungle("bg_main.jpg", 1024, 768, ""));
+  out.push_back(jungle("bg_main_puzzle.jpg", 1024, 768, hills(1024, 700, "#c9a15a", 14, 1.0)));
+
+  // Bones page: a sandy museum floor with a name board at (512, 700) and a length tag at (770, 18).
+  out.push_back({"bg_ossa.jpg", 1024, 768,
+                 K::doc(1024, 768,
+                        sky(1024, 768, "#f6e7c8", "#e2c48e") + "<rect y='560' width='1024' height='208' fill='#d4ac6a'/>" +
+                            "<rect x='272' y='650' width='480' height='100' rx='18' fill='#b7793e'" + kStroke + "/>" +
+                            "<rect x='690' y='0' width='160' height='44' rx='10' fill='#fff4dc'" + kStroke + "/>" +
+                            "<path d='M0 560 L1024 560' stroke='#b08a50' stroke-width='8'/>")});
+  out.push_back({"bg_paint.jpg", 1024, 768,
+                 K::doc(1024, 768, sky(1024, 768, "#fdf3e0", "#f4dcc0") +
+                                       "<rect x='40' y='40' width='944' height='688' rx='30' fill='#ffffff' stroke='#e6c9a0' stroke-width='12'/>")});
+  // Dig site: layered earth with a crate at (885, 480) that receives the bones.
+  std::string dig = sky(1024, 768, "#c9955a", "#8a5a30");
+  for (int i = 0; i < 40; ++i)
+    dig += "<circle cx='" + std::to_string((i * 397) % 1024) + "' cy='" + std::to_string((i * 211) % 768) + "' r='" + std::to_string(4 + i % 6) +
+           "' fill='#7a4e28' opacity='0.5'/>";
+  dig += "<rect x='805' y='420' width='160' height='120' rx='10' fill='#b7793e'" + kStroke + "/><path d='M805 460 L965 460 M805 500 L965 500' stroke='#8a5a2a' stroke-width='6'/>";
+  out.push_back({"bg_scavo.png", 1024, 768, K::doc(1024, 768, dig)});
+
+  // Expedition map: an island on the sea; sites lie inside the ellipse (1024, 768) with radii (860, 600).
+  std::string map = "<rect width='2048' height='1536' fill='#6cc4e8'/>";
+  for (int i = 0; i < 30; ++i)
+    map += "<path d='M" + std::to_string((i * 331) % 2000) + " " + std::to_string((i * 577) % 1500) + " q20 -14 40 0 q20 14 40 0' fill='none' stroke='#9adcf4' stroke-width='6'/>";
+  map += "<path d='M180 760 C160 380 520 140 1000 120 C1500 100 1900 360 1880 780 C1860 1180 1480 1420 1000 1420 C520 1420 200 1160 180 760 Z' fill='#f2d98e'" + kStroke + "/>";
+  map += "<path d='M260 760 C250 440 560 220 1000 200 C1460 180 1800 420 1790 780 C1780 1120 1440 1340 1000 1340 C560 1340 270 1100 260 760 Z' fill='#9ccf6a'/>";
+  map += "<path d='M700 300 L820 140 L940 300 Z M860 320 L1000 110 L1140 320 Z' fill='#a89a8a'" + kStroke + "/>";
+  map += "<path d='M400 1000 C600 900 700 1100 900 1000 C1100 900 1200 1050 1400 980' fill='none' stroke='#6cc4e8' stroke-width='26' stroke-linecap='round'/>";
+  for (int i = 0; i < 24; ++i) {
+    const double x = 360 + (i * 613) % 1340, y = 360 + (i * 419) % 900;
+    map += "<circle cx='" + K::num(x) + "' cy='" + K::num(y) + "' r='26' fill='#5aa83a' stroke='#3f7a2a' stroke-width='5'/>";
+  }
+  out.push_back({"bg_main_arch.jpg", 2048, 1536, K::doc(2048, 1536, map)});
+
+  // Puzzle landscape layers (engine y grows upwards; drawing y grows downwards).
+  out.push_back({"bg_puzzle6.png", 256, 256, K::doc(256, 256, sky(256, 256, "#7cc8f0", "#fdecc0"))});
+  out.push_back({"bg_puzzle5.png", 2048, 500,
+                 K::doc(2048, 500, "<path d='M0 500 L0 300 L200 120 L380 280 L600 60 L820 260 L1000 140 L1200 300 L1420 80 L1640 260 L1840 150 L2048 280 L2048 500 Z' fill='#a9b8d0' stroke='#7d8fb0' stroke-width='8'/>"
+                                   "<path d='M600 60 L660 130 L540 130 Z M1420 80 L1480 150 L1360 150 Z' fill='#ffffff'/>")});
+  // Volcano: 884 x 768, crater at x = 442, 640 px above the bottom edge.
+  out.push_back({"bg_puzzle3.png", 884, 768,
+                 K::doc(884, 768, "<path d='M40 768 L370 140 C400 118 484 118 514 140 L844 768 Z' fill='#9a6a4a'" + kStroke +
+                                     "/><path d='M370 140 C400 170 484 170 514 140 C484 118 400 118 370 140 Z' fill='#e8574a'" + kStroke +
+                                     "/><path d='M400 150 C380 260 420 300 392 380 M480 150 C500 250 470 300 500 360' fill='none' stroke='#f39c32' stroke-width='14' stroke-linecap='round'/>")});
+  // Trees: 1400 x 720; palm crown near (390, 655) up from the bottom, ground for the professor (950, 320) and egg (80, 270).
+  std::string trees = palm(360, 720, 660) + palm(1180, 720, 560) + fern(1000, 720, 1.4) + fern(120, 720, 1.0);
+  trees += "<path d='M0 720 L0 460 C200 430 400 450 600 420 C800 390 1100 400 1400 430 L1400 720 Z' fill='#7cbc4a' opacity='0.0'/>";
+  trees += "<path d='M1150 420 C1190 360 1260 360 1290 420 L1290 720 L1150 720 Z' fill='#8a6a4a'" + kStroke + "/>";
+  out.push_back({"bg_puzzle2.png", 1400, 720, K::doc(1400, 720, trees)});
+  out.push_back({"bg_puzzle1.png", 2048, 800,
+                 K::doc(2048, 800, hills(2048, 60, "#7cbc4a", 30, 0.3) + hills(2048, 200, "#6aa83a", 20, 1.7) +
+                                       "<rect y='400' width='2048' height='400' fill='#5e9a34'/>")});
+  return out;
+}
+
+}  // namespace assetgen
