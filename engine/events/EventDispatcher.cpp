@@ -26,35 +26,6 @@ void eraseOne(std::vector<EventListener*>& listeners, const EventListener* liste
     if (it != listeners.end()) listeners.erase(it);
 }
 
-// Numbers the nodes of a tree in draw order, recording those that carry listeners.
-class DrawOrderWalk {
-public:
-    DrawOrderWalk(const std::unordered_map<Node*, std::vector<EventListener*>>& nodeListeners,
-                  std::unordered_map<const Node*, uint64_t>& keys)
-        : nodeListeners_(nodeListeners), keys_(keys) {}
-
-    // Keys are `rank` plus the node's place in the tree's draw order.
-    void walk(Node* root, uint64_t rank) {
-        rank_ = rank;
-        visit(root);
-    }
-
-private:
-    void visit(Node* node) {
-        const std::vector<Node*>& children = node->getChildren();
-        size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i]);
-        ++counter_;
-        if (nodeListeners_.count(node)) keys_[node] = rank_ + counter_;
-        for (; i < children.size(); ++i) visit(children[i]);
-    }
-
-    const std::unordered_map<Node*, std::vector<EventListener*>>& nodeListeners_;
-    std::unordered_map<const Node*, uint64_t>& keys_;
-    uint64_t rank_ = 0;
-    uint64_t counter_ = 0;
-};
-
 }  // namespace
 
 EventDispatcher::EventDispatcher() = default;
@@ -275,17 +246,25 @@ void EventDispatcher::updateSceneGraphOrder() {
         if (root != running) others.emplace_back(last, root);
     std::sort(others.begin(), others.end());
 
-    std::unordered_map<const Node*, uint64_t> keys;
-    DrawOrderWalk walk(nodeListeners_, keys);
+    // Listeners of nodes outside every walked tree keep key 0; they are not called anyway.
+    for (auto& [node, listeners] : nodeListeners_)
+        for (EventListener* listener : listeners) listener->sceneGraphKey_ = 0;
+    uint64_t counter = 0;
     uint64_t rank = 1;
-    for (auto& [last, root] : others) walk.walk(root, rank++ << 40);
-    if (lastArrivalByRoot.count(const_cast<Scene*>(running))) walk.walk(const_cast<Scene*>(running), rank << 40);
+    for (auto& [last, root] : others) walkDrawOrder(root, rank++ << 40, counter);
+    if (lastArrivalByRoot.count(const_cast<Scene*>(running)))
+        walkDrawOrder(const_cast<Scene*>(running), rank << 40, counter);
+}
 
-    for (auto& [node, listeners] : nodeListeners_) {
-        auto key = keys.find(node);
-        const uint64_t value = key == keys.end() ? 0 : key->second;
-        for (EventListener* listener : listeners) listener->sceneGraphKey_ = value;
-    }
+void EventDispatcher::walkDrawOrder(Node* node, uint64_t rank, uint64_t& counter) {
+    const std::vector<Node*>& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walkDrawOrder(children[i], rank, counter);
+    ++counter;
+    auto it = nodeListeners_.find(node);
+    if (it != nodeListeners_.end())
+        for (EventListener* listener : it->second) listener->sceneGraphKey_ = rank + counter;
+    for (; i < children.size(); ++i) walkDrawOrder(children[i], rank, counter);
 }
 
 void EventDispatcher::sortList(ListenerList& list) {

@@ -108,6 +108,8 @@ private:
     void collectListenersOf(Node* target, bool recursive, std::vector<EventListener*>& out);
 
     void updateSceneGraphOrder();
+    // Numbers the nodes of a tree in draw order; listeners get rank + their node's number.
+    void walkDrawOrder(Node* node, uint64_t rank, uint64_t& counter);
     void sortList(ListenerList& list);
     void takeSnapshot(const std::string& listenerId, Snapshot& out);
     static bool isCallable(const EventListener* listener);
