@@ -5,7 +5,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/EventCustom.h"
+#include "engine/events/EventListenerAcceleration.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/EventTouch.h"
@@ -16,10 +18,10 @@
 namespace engine {
 namespace {
 
-const std::string kOneByOneId = "touch.oneByOne";
-const std::string kAllAtOnceId = "touch.allAtOnce";
-const std::string kKeyboardId = "keyboard";
-const std::string kAccelerationId = "acceleration";
+const std::string kOneByOneId = EventListenerTouchOneByOne::LISTENER_ID;
+const std::string kAllAtOnceId = EventListenerTouchAllAtOnce::LISTENER_ID;
+const std::string kKeyboardId = EventListenerKeyboard::LISTENER_ID;
+const std::string kAccelerationId = EventListenerAcceleration::LISTENER_ID;
 
 void eraseOne(std::vector<EventListener*>& listeners, const EventListener* listener) {
     auto it = std::find(listeners.begin(), listeners.end(), listener);

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-EventListenerAcceleration::EventListenerAcceleration() : EventListener(Type::Acceleration, "acceleration") {}
+EventListenerAcceleration::EventListenerAcceleration() : EventListener(Type::Acceleration, LISTENER_ID) {}
 
 EventListenerAcceleration* EventListenerAcceleration::create(Callback callback) {
     auto* listener = new EventListenerAcceleration();

@@ -11,6 +11,7 @@ class EventListenerAcceleration : public EventListener {
 public:
     using Callback = std::function<void(Acceleration*, Event*)>;
 
+    static constexpr const char* LISTENER_ID = "acceleration";
     static EventListenerAcceleration* create(Callback callback);
 
     bool checkAvailable() const override { return static_cast<bool>(onAcceleration); }

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-EventListenerKeyboard::EventListenerKeyboard() : EventListener(Type::Keyboard, "keyboard") {}
+EventListenerKeyboard::EventListenerKeyboard() : EventListener(Type::Keyboard, LISTENER_ID) {}
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
     auto* listener = new EventListenerKeyboard();

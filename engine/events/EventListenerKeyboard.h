@@ -11,6 +11,7 @@ class EventListenerKeyboard : public EventListener {
 public:
     using KeyCallback = std::function<void(KeyCode, Event*)>;
 
+    static constexpr const char* LISTENER_ID = "keyboard";
     static EventListenerKeyboard* create();
 
     bool checkAvailable() const override { return onKeyPressed || onKeyReleased; }

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-EventListenerTouchAllAtOnce::EventListenerTouchAllAtOnce() : EventListener(Type::TouchAllAtOnce, "touch.allAtOnce") {}
+EventListenerTouchAllAtOnce::EventListenerTouchAllAtOnce() : EventListener(Type::TouchAllAtOnce, LISTENER_ID) {}
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
     auto* listener = new EventListenerTouchAllAtOnce();

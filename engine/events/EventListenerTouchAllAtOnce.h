@@ -13,6 +13,7 @@ class EventListenerTouchAllAtOnce : public EventListener {
 public:
     using TouchesCallback = std::function<void(const std::vector<Touch*>&, Event*)>;
 
+    static constexpr const char* LISTENER_ID = "touch.allAtOnce";
     static EventListenerTouchAllAtOnce* create();
 
     bool checkAvailable() const override {

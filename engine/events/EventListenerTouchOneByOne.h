@@ -18,6 +18,7 @@ public:
     using BeganCallback = std::function<bool(Touch*, Event*)>;
     using TouchCallback = std::function<void(Touch*, Event*)>;
 
+    static constexpr const char* LISTENER_ID = "touch.oneByOne";
     static EventListenerTouchOneByOne* create();
 
     void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }

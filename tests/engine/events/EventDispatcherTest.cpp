@@ -336,7 +336,7 @@ TEST_F(EventDispatcherTest, NodeDestroyedDuringDispatchTakesItsListenersAlong) {
     AutoreleasePool::current().drain();
     tap();
     EXPECT_EQ(log, (Log_{"B"}));
-    EXPECT_EQ(dispatcher->getListenerCount("touch.oneByOne"), 1u);
+    EXPECT_EQ(dispatcher->getListenerCount(EventListenerTouchOneByOne::LISTENER_ID), 1u);
 }
 
 TEST_F(EventDispatcherTest, ReRegisteringKeepsAClaimedTouch) {
@@ -351,7 +351,7 @@ TEST_F(EventDispatcherTest, ReRegisteringKeepsAClaimedTouch) {
     dispatcher->addEventListenerWithSceneGraphPriority(listener, b);
     input.touchUp(0, {});
     EXPECT_EQ(log, (Log_{"B", "B.ended"}));
-    EXPECT_EQ(dispatcher->getListenerCount("touch.oneByOne"), 1u);
+    EXPECT_EQ(dispatcher->getListenerCount(EventListenerTouchOneByOne::LISTENER_ID), 1u);
 }
 
 // --- Pausing, running state and the disabled dispatcher ---------------------------------------------
@@ -397,26 +397,30 @@ TEST_F(EventDispatcherTest, RemovalWithCleanupRemovesTheSubtreesListeners) {
     onNode("A2");
     onNode("B");
     dispatcher->removeEventListenersForTarget(nodes["A"], true);
-    EXPECT_EQ(dispatcher->getListenerCount("touch.oneByOne"), 1u);
+    EXPECT_EQ(dispatcher->getListenerCount(EventListenerTouchOneByOne::LISTENER_ID), 1u);
     nodes["B"]->removeFromParent();
-    EXPECT_EQ(dispatcher->getListenerCount("touch.oneByOne"), 0u);
+    EXPECT_EQ(dispatcher->getListenerCount(EventListenerTouchOneByOne::LISTENER_ID), 0u);
 }
 
 TEST_F(EventDispatcherTest, OtherRunningTreesComeAfterTheRunningScene) {
     // The scenes a transition draws are running without being children of the running scene.
-    Scene* other = Scene::create();
-    other->retain();
-    Node* front = Node::create();
-    other->addChild(front, 1000);
-    nodes["other"] = front;
-    other->onEnter();
-    onNode("other");
+    std::vector<RefPtr<Scene>> others;
+    for (const char* name : {"outgoing", "incoming"}) {
+        Scene* other = Scene::create();
+        others.emplace_back(other);
+        Node* front = Node::create();
+        other->addChild(front, 1000);
+        nodes[name] = front;
+        other->onEnter();
+        onNode(name);
+    }
     onNode("C");
     tap();
-    EXPECT_EQ(log, (Log_{"C", "other"}));
-    other->onExit();
-    other->cleanup();
-    other->release();
+    EXPECT_EQ(log, (Log_{"C", "incoming", "outgoing"}));
+    for (const RefPtr<Scene>& other : others) {
+        other->onExit();
+        other->cleanup();
+    }
 }
 
 TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothingAndForgetsFinishedTouches) {
