@@ -49,7 +49,8 @@ void BM_TouchTo500SceneGraphListeners(benchmark::State& state) {
         input.touchUp(0, {1.f, 1.f});
     }
     benchmark::DoNotOptimize(asked);
-    state.counters["listeners_asked_per_tap"] = static_cast<double>(asked) / static_cast<double>(state.iterations() + 1);
+    state.counters["listeners_asked_per_tap"] =
+        static_cast<double>(asked) / static_cast<double>(state.iterations() + 1);
     Director::reset();
 }
 BENCHMARK(BM_TouchTo500SceneGraphListeners);

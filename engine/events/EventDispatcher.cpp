@@ -316,12 +316,18 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
     if (!enabled_) return;
     switch (event->getType()) {
-        case Event::Type::Keyboard: dispatchToListeners(event, kKeyboardId); break;
-        case Event::Type::Acceleration: dispatchToListeners(event, kAccelerationId); break;
-        case Event::Type::Custom:
-            dispatchToListeners(event, EventListenerCustom::listenerIdFor(static_cast<EventCustom*>(event)->getEventName()));
+        case Event::Type::Keyboard:
+            dispatchToListeners(event, kKeyboardId);
             break;
-        case Event::Type::Touch: break;
+        case Event::Type::Acceleration:
+            dispatchToListeners(event, kAccelerationId);
+            break;
+        case Event::Type::Custom:
+            dispatchToListeners(event,
+                                EventListenerCustom::listenerIdFor(static_cast<EventCustom*>(event)->getEventName()));
+            break;
+        case Event::Type::Touch:
+            break;
     }
 }
 
@@ -389,7 +395,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                     case EventTouch::Code::Cancelled:
                         if (listener->onTouchCancelled) listener->onTouchCancelled(touch, event);
                         break;
-                    case EventTouch::Code::Began: break;
+                    case EventTouch::Code::Began:
+                        break;
                 }
             }
             if (event->isStopped()) {
@@ -412,10 +419,18 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
             event->currentTarget_ = listener->node_;
             const EventListenerTouchAllAtOnce::TouchesCallback* callback = nullptr;
             switch (code) {
-                case EventTouch::Code::Began: callback = &listener->onTouchesBegan; break;
-                case EventTouch::Code::Moved: callback = &listener->onTouchesMoved; break;
-                case EventTouch::Code::Ended: callback = &listener->onTouchesEnded; break;
-                case EventTouch::Code::Cancelled: callback = &listener->onTouchesCancelled; break;
+                case EventTouch::Code::Began:
+                    callback = &listener->onTouchesBegan;
+                    break;
+                case EventTouch::Code::Moved:
+                    callback = &listener->onTouchesMoved;
+                    break;
+                case EventTouch::Code::Ended:
+                    callback = &listener->onTouchesEnded;
+                    break;
+                case EventTouch::Code::Cancelled:
+                    callback = &listener->onTouchesCancelled;
+                    break;
             }
             if (*callback) (*callback)(unswallowed, event);
             if (event->isStopped()) break;

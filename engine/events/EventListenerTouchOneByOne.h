@@ -26,7 +26,8 @@ public:
 
     // Whether this listener holds `touch` (its onTouchBegan returned true and it has not ended).
     bool hasClaimed(const Touch* touch) const {
-        return std::any_of(claimed_.begin(), claimed_.end(), [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
+        return std::any_of(claimed_.begin(), claimed_.end(),
+                           [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
     }
 
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }

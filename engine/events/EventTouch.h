@@ -12,7 +12,8 @@ class EventTouch : public Event {
 public:
     enum class Code { Began, Moved, Ended, Cancelled };
 
-    EventTouch(Code code, std::vector<Touch*> touches) : Event(Type::Touch), code_(code), touches_(std::move(touches)) {}
+    EventTouch(Code code, std::vector<Touch*> touches)
+        : Event(Type::Touch), code_(code), touches_(std::move(touches)) {}
 
     Code getCode() const { return code_; }
     const std::vector<Touch*>& getTouches() const { return touches_; }

@@ -68,7 +68,9 @@ std::vector<Touch*> TouchInput::update(const std::vector<Point>& points) {
     return touches;
 }
 
-void TouchInput::handleTouchesMove(const std::vector<Point>& points) { dispatch(EventTouch::Code::Moved, update(points)); }
+void TouchInput::handleTouchesMove(const std::vector<Point>& points) {
+    dispatch(EventTouch::Code::Moved, update(points));
+}
 
 void TouchInput::finish(EventTouch::Code code, const std::vector<Point>& points) {
     std::vector<Touch*> touches = update(points);
@@ -80,9 +82,13 @@ void TouchInput::finish(EventTouch::Code code, const std::vector<Point>& points)
     dispatch(code, touches);
 }
 
-void TouchInput::handleTouchesEnd(const std::vector<Point>& points) { finish(EventTouch::Code::Ended, points); }
+void TouchInput::handleTouchesEnd(const std::vector<Point>& points) {
+    finish(EventTouch::Code::Ended, points);
+}
 
-void TouchInput::handleTouchesCancel(const std::vector<Point>& points) { finish(EventTouch::Code::Cancelled, points); }
+void TouchInput::handleTouchesCancel(const std::vector<Point>& points) {
+    finish(EventTouch::Code::Cancelled, points);
+}
 
 void TouchInput::cancelAll() {
     std::vector<Point> points;

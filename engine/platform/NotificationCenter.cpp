@@ -13,7 +13,8 @@ NotificationCenter* NotificationCenter::getInstance() {
 }
 
 void NotificationCenter::addObserver(Ref* target, const Selector& selector, const std::string& name, Ref* object) {
-    add(target, [selector](Ref* sender) { selector(sender); }, name, object);
+    add(
+        target, [selector](Ref* sender) { selector(sender); }, name, object);
 }
 
 void NotificationCenter::addObserver(Ref* target, Callback callback, const std::string& name, Ref* object) {

@@ -134,9 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"EqualFixedPrioritiesInRegistrationOrder",
                   {{"first", "", 2}, {"second", "", 2}, {"third", "", 2}},
                   {"first", "second", "third"}},
-        OrderCase{"ListenersOfOneNodeInRegistrationOrder",
-                  {{"A#1", "A"}, {"A#2", "A"}, {"B", "B"}},
-                  {"B", "A#1", "A#2"}},
+        OrderCase{
+            "ListenersOfOneNodeInRegistrationOrder", {{"A#1", "A"}, {"A#2", "A"}, {"B", "B"}}, {"B", "A#1", "A#2"}},
         OrderCase{"SwallowingClaimStopsLowerListeners",
                   {{"B", "B", 0, true, false}, {"A2", "A2", 0, true, true}, {"A", "A", 0, true, true}, {"f+1", "", 1}},
                   {"B", "A2", "B.ended", "A2.ended"}},

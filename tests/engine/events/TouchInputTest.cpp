@@ -50,8 +50,8 @@ TEST_F(TouchInputTest, HostIdsBecomeTheSmallestFreeIds) {
     input.touchUp(1001, {1.f, 1.f});
     input.touchDown(3003, {3.f, 3.f});  // takes id 0 again
     input.touchMove(2002, {4.f, 4.f});
-    EXPECT_EQ(lines, (std::vector<std::string>{"began 0@1,1", "began 1@2,2", "ended 0@1,1", "began 0@3,3",
-                                                "moved 1@4,4"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"began 0@1,1", "began 1@2,2", "ended 0@1,1", "began 0@3,3", "moved 1@4,4"}));
     EXPECT_EQ(input.getActiveCount(), 2u);
 }
 

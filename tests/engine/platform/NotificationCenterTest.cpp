@@ -59,7 +59,8 @@ TEST_F(NotificationCenterTest, ObjectFilterAndPostedObject) {
 
 TEST_F(NotificationCenterTest, FunctionObserverIsRemovedByItsTarget) {
     int calls = 0;
-    center->addObserver(&a, [&calls](Ref*) { ++calls; }, "NOTIFY_X");
+    center->addObserver(
+        &a, [&calls](Ref*) { ++calls; }, "NOTIFY_X");
     center->postNotification("NOTIFY_X");
     center->removeObserver(&a, "NOTIFY_X");
     center->postNotification("NOTIFY_X");
@@ -70,11 +71,14 @@ TEST_F(NotificationCenterTest, FunctionObserverIsRemovedByItsTarget) {
 TEST_F(NotificationCenterTest, RemovingObserversInsideAPostIsSafe) {
     // a removes itself and c (after it in the list); b (before it) was called already.
     center->addObserver(&b, &Listener::onNotice, "NOTIFY_X");
-    center->addObserver(&a, [this](Ref*) {
-        log.push_back("a");
-        center->removeObserver(&a, "NOTIFY_X");
-        center->removeAllObservers(&c);
-    }, "NOTIFY_X");
+    center->addObserver(
+        &a,
+        [this](Ref*) {
+            log.push_back("a");
+            center->removeObserver(&a, "NOTIFY_X");
+            center->removeAllObservers(&c);
+        },
+        "NOTIFY_X");
     center->addObserver(&c, &Listener::onNotice, "NOTIFY_X");
     center->postNotification("NOTIFY_X");
     center->postNotification("NOTIFY_X");
@@ -82,10 +86,13 @@ TEST_F(NotificationCenterTest, RemovingObserversInsideAPostIsSafe) {
 }
 
 TEST_F(NotificationCenterTest, ObserverAddedInsideAPostHearsTheNextOne) {
-    center->addObserver(&a, [this](Ref*) {
-        log.push_back("a");
-        center->addObserver(&b, &Listener::onNotice, "NOTIFY_X");
-    }, "NOTIFY_X");
+    center->addObserver(
+        &a,
+        [this](Ref*) {
+            log.push_back("a");
+            center->addObserver(&b, &Listener::onNotice, "NOTIFY_X");
+        },
+        "NOTIFY_X");
     center->postNotification("NOTIFY_X");
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     center->postNotification("NOTIFY_X");
@@ -94,7 +101,8 @@ TEST_F(NotificationCenterTest, ObserverAddedInsideAPostHearsTheNextOne) {
 
 TEST_F(NotificationCenterTest, ObserverDestroyedInsideAPostIsNotCalled) {
     auto* doomed = new Listener(log, "doomed");
-    center->addObserver(&a, [doomed](Ref*) { doomed->release(); }, "NOTIFY_X");
+    center->addObserver(
+        &a, [doomed](Ref*) { doomed->release(); }, "NOTIFY_X");
     center->addObserver(doomed, &Listener::onNotice, "NOTIFY_X");
     center->postNotification("NOTIFY_X");
     EXPECT_TRUE(log.empty());
