@@ -53,8 +53,10 @@ void Repeat::update(float t) {
     // Rounds of no length all happen at the first update.
     const bool allDone = t >= 1.f || inner_->getDuration() <= 0.f;
     const double rounds = static_cast<double>(t) * times_;
+    // The progress comes as a float: a round's end counts as reached within its rounding.
+    const double reached = rounds + 1e-6 * times_;
     const unsigned whole =
-        allDone ? times_ : rounds <= 0.0 ? 0u : std::min(times_, static_cast<unsigned>(std::floor(rounds)));
+        allDone ? times_ : reached <= 0.0 ? 0u : std::min(times_, static_cast<unsigned>(std::floor(reached)));
     while (completed_ < whole) {
         if (!target_ || isCancelled()) return;
         inner_->update(1.f);
@@ -65,7 +67,11 @@ void Repeat::update(float t) {
         startChild(inner_.get(), target_);
         innerRunning_ = true;
     }
-    if (completed_ < times_ && innerRunning_) inner_->update(static_cast<float>(rounds - completed_));
+    if (completed_ < times_ && innerRunning_) {
+        const double local = rounds - completed_;
+        // Only an early round end makes it negative, never an overshooting ease: that stays in round 0.
+        inner_->update(static_cast<float>(completed_ > 0 && local < 0.0 ? 0.0 : local));
+    }
 }
 
 }  // namespace engine

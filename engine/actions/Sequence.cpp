@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -60,6 +62,8 @@ void Sequence::stop() {
 
 void Sequence::update(float t) {
     const double time = static_cast<double>(t) * total_;
+    // The progress comes as a float: a child's end counts as reached within its rounding.
+    const double tolerance = 1e-6 * std::max(1.0, total_);
     const size_t last = actions_.size() - 1;
     while (current_ < actions_.size() && target_ && !isCancelled()) {
         FiniteTimeAction* child = actions_[current_].get();
@@ -74,7 +78,7 @@ void Sequence::update(float t) {
             child->update(t == 1.f ? 1.f : static_cast<float>((time - start) / duration));
             return;
         }
-        if (t < 1.f && time < start + duration) {
+        if (t < 1.f && time + tolerance < start + duration) {
             if (duration > 0.0) child->update(static_cast<float>((time - start) / duration));
             return;
         }

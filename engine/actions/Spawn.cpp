@@ -64,6 +64,7 @@ void Spawn::stop() {
 
 void Spawn::update(float t) {
     const double time = static_cast<double>(t) * total_;
+    const double tolerance = 1e-6 * std::max(1.0, total_);  // the progress comes as a float
     for (size_t i = 0; i < actions_.size() && target_ && !isCancelled(); ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* child = actions_[i].get();
@@ -74,7 +75,7 @@ void Spawn::update(float t) {
         } else if (duration >= total_) {
             // The longest child follows the spawn's own progress, overshoot included.
             child->update(t);
-        } else if (t >= 1.f || time >= duration) {
+        } else if (t >= 1.f || time + tolerance >= duration) {
             finished_[i] = true;
             child->update(1.f);
         } else {

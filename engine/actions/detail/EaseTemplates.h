@@ -10,7 +10,7 @@ namespace engine::detail {
 template <class Self, class Mirror, float (*Curve)(float)>
 class PlainEase : public ActionEase {
 public:
-    static Self* create(ActionInterval* action) { return initAutoreleased(new Self(), action); }
+    static Self* create(ActionInterval* action) { return engine::initAutoreleased(new Self(), action); }
 
     float ease(float t) const override { return Curve(t); }
     ActionEase* clone() const override { return Self::create(inner_->clone()); }
@@ -21,7 +21,7 @@ public:
 
 protected:
     template <class T, class... Args>
-    friend T* initAutoreleased(T* object, Args&&... args);
+    friend T* engine::initAutoreleased(T* object, Args&&... args);
 };
 
 // An ease with a parameter (a rate or a period) that must be above zero.
@@ -29,7 +29,7 @@ template <class Self, class Mirror, float (*Curve)(float, float)>
 class ParameterEase : public ActionEase {
 public:
     static Self* create(ActionInterval* action, float parameter) {
-        return initAutoreleased(new Self(), action, parameter);
+        return engine::initAutoreleased(new Self(), action, parameter);
     }
 
     float ease(float t) const override { return Curve(t, parameter_); }
@@ -50,7 +50,7 @@ protected:
         return ActionEase::init(action);
     }
     template <class T, class... Args>
-    friend T* initAutoreleased(T* object, Args&&... args);
+    friend T* engine::initAutoreleased(T* object, Args&&... args);
 
     float parameter_ = 1.f;
 };
