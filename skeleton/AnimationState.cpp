@@ -12,6 +12,8 @@ namespace skeleton {
 namespace {
 
 constexpr double kMaxLoopsPerStep = 100000.0;
+// Shorter loops are played as one-shots: their loop count per frame would be unbounded.
+constexpr float kShortestLoop = 1e-3f;
 
 }  // namespace
 
@@ -147,7 +149,7 @@ void AnimationState::advance(const std::shared_ptr<TrackEntry>& entry, float sec
     const float duration = animation.duration();
     const std::vector<Event>& events = animation.events();
 
-    if (!e.loop || duration <= 0.f) {
+    if (!e.loop || duration < kShortestLoop) {
         const bool crossesEnd = !e.completed_ && now >= duration && now > previous;
         const float until = std::min(now, duration);
         for (const Event& event : events) {
@@ -164,9 +166,11 @@ void AnimationState::advance(const std::shared_ptr<TrackEntry>& entry, float sec
     // queued in time order.
     const double d = duration;
     double firstLoop = std::floor(double(from) / d);
-    double lastLoop = std::floor(double(now) / d);
+    const double lastLoop = std::floor(double(now) / d);
     if (lastLoop - firstLoop > kMaxLoopsPerStep) firstLoop = lastLoop - kMaxLoopsPerStep;
-    for (double k = firstLoop; k <= lastLoop; k += 1.0) {
+    const long loops = long(lastLoop - firstLoop);
+    for (long i = 0; i <= loops; ++i) {
+        const double k = firstLoop + double(i);
         for (const Event& event : events) {
             double at = k * d + event.time;
             if (at >= from && at < now) queue(Kind::Event, entry, &event);

@@ -7,7 +7,8 @@
 // works and delivered in order once it is consistent, so a listener may set, add or clear
 // animations on any track; entries replaced by a listener fire no further complete or event
 // calls. Unknown animation names return null after one warning line. One frame step covers at
-// most 100000 loops of an entry; anything beyond that is skipped.
+// most 100000 loops of an entry (anything beyond is skipped), and animations shorter than 1 ms
+// complete once even when looping.
 #include <memory>
 #include <string_view>
 #include <vector>

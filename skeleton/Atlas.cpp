@@ -55,6 +55,21 @@ bool toFormat(std::string_view s, TextureFormat& out) {
     return true;
 }
 
+// Page files must stay inside the atlas's folder.
+bool isSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string folderOf(std::string_view file) {
     size_t slash = file.rfind('/');
     return slash == std::string_view::npos ? std::string() : std::string(file.substr(0, slash));
@@ -80,8 +95,12 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text, std::string_view file
     std::unordered_set<std::string> names;
     bool inRegion = false;
     std::vector<bool> pageSized;
+    int regionLine = 0;
     auto finishRegion = [&]() -> bool {
         if (!inRegion) return true;
+        // Faults of a region's values are reported at its "region" line.
+        int here = lineNumber;
+        lineNumber = regionLine;
         AtlasRegion& r = atlas->regions_.back();
         if (r.width <= 0 || r.height <= 0) {
             fault = "region \"" + r.name + "\" has no bounds";
@@ -100,6 +119,7 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text, std::string_view file
         r.u2 = float(r.x + pw) / float(page.width);
         r.v2 = float(r.y + ph) / float(page.height);
         inRegion = false;
+        lineNumber = here;
         return true;
     };
     size_t pos = 0;
@@ -132,12 +152,11 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text, std::string_view file
             if (!finishRegion()) return fail(fault);
             if (!atlas->pages_.empty() && !pageSized.back()) return fail("page without size");
             if (rest.empty()) return fail("page without a file name");
-            std::string joined = engine::FileUtils::joinUnderRoot(folderOf(fileName).empty() ? "." : folderOf(fileName),
-                                                                  rest, fileName);
-            if (joined.empty()) return fail("bad page file name \"" + std::string(rest) + "\"");
+            if (!isSafeRelativePath(rest)) return fail("bad page file name \"" + std::string(rest) + "\"");
             AtlasPage page;
             page.file = std::string(rest);
-            page.path = folderOf(fileName).empty() ? page.file : joined;
+            std::string folder = folderOf(fileName);
+            page.path = folder.empty() ? page.file : folder + "/" + page.file;
             atlas->pages_.push_back(std::move(page));
             pageSized.push_back(false);
             continue;
@@ -154,6 +173,7 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text, std::string_view file
             region.page = int(atlas->pages_.size()) - 1;
             atlas->regions_.push_back(std::move(region));
             inRegion = true;
+            regionLine = lineNumber;
             continue;
         }
         if (!inRegion) {
