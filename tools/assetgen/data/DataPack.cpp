@@ -325,6 +325,11 @@ bool writeData(const DataSources& sources, const std::vector<DinoLayout>& layout
     error = sources.layout.string() + ": needs map sites and at least twelve dig pits";
     return false;
   }
+  if (!layout["sizes"]["height_m"].is_object() || !layout["puzzle"]["scale"].is_object() || !layout["puzzle"]["paint"].is_object() ||
+      !layout["puzzle"]["faces_left"].is_array() || !layout["food"]["alim_type"].is_object()) {
+    error = sources.layout.string() + ": needs sizes.height_m, puzzle.scale, puzzle.paint, puzzle.faces_left and food.alim_type";
+    return false;
+  }
   std::map<int, json> facts;
   for (const json& dino : dinosaurs.value("dinosaurs", json::array())) facts[dino.value("key", 0)] = dino;
   for (const DinoLayout& dino : layouts) {

@@ -108,6 +108,13 @@ std::vector<SoundFileInfo> soundCatalogue() {
   return files;
 }
 
+bool renderSound(const std::string& file, std::vector<unsigned char>& mp3, std::string& error) {
+  for (const SoundRecipe& recipe : allRecipes())
+    if (recipe.file == file) return renderOne(recipe, mp3, error);
+  error = file + ": no such sound in the catalogue";
+  return false;
+}
+
 bool writeSounds(const std::filesystem::path& outDir, std::vector<std::string>& written, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);

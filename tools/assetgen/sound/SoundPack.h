@@ -21,6 +21,10 @@ struct SoundFileInfo {
 // Every sound file writeSounds() makes, in the order it makes them.
 std::vector<SoundFileInfo> soundCatalogue();
 
+// Renders and encodes one file of the catalogue into `mp3` (what writeSounds would write
+// for it); false with one line in `error` for a name not in the catalogue or an encoder fault.
+bool renderSound(const std::string& file, std::vector<unsigned char>& mp3, std::string& error);
+
 // Writes every sound file below outDir (creating folders as needed) and appends the
 // path of each file written, relative to outDir, to `written`. A file whose bytes
 // would not change is left alone (and still listed).
