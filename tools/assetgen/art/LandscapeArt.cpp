@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace assetgen {
 
@@ -11,6 +12,7 @@ namespace {
 
 using K = SvgKit;
 const std::string kStroke = " stroke='#3b2a20' stroke-width='6' stroke-linejoin='round'";
+
 
 std::string sky(int w, int h, const std::string& top, const std::string& bottom) {
   return "<linearGradient id='sky' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='" + top +
@@ -82,7 +84,7 @@ SvgPicture curtain(const std::string& name, int w, int h, bool left) {
 
 }  // namespace
 
-SvgPictures LandscapeArt::pictures() {
+SvgPictures LandscapeArt::pictures(const SceneLayout& layout) {
   SvgPictures out;
   struct Aspect {
     const char* suffix;
@@ -117,21 +119,29 @@ SvgPictures LandscapeArt::pictures() {
   for (int i = 0; i < 40; ++i)
     dig += "<circle cx='" + std::to_string((i * 397) % 1024) + "' cy='" + std::to_string((i * 211) % 768) + "' r='" + std::to_string(4 + i % 6) +
            "' fill='#7a4e28' opacity='0.5'/>";
+  for (const auto& [x, y] : layout.digPits)
+    dig += "<ellipse cx='" + K::num(x) + "' cy='" + K::num(768 - y + 40) + "' rx='90' ry='34' fill='#6e4622' opacity='0.35'/>";
   dig += "<rect x='805' y='420' width='160' height='120' rx='10' fill='#b7793e'" + kStroke + "/><path d='M805 460 L965 460 M805 500 L965 500' stroke='#8a5a2a' stroke-width='6'/>";
   out.push_back({"bg_scavo.png", 1024, 768, K::doc(1024, 768, dig)});
 
-  // Expedition map: an island on the sea; sites lie inside the ellipse (1024, 768) with radii (860, 600).
+  // Expedition map: one big island; the dig sites of tools/assetgen/data/layout.json lie on land,
+  // joined in path order by a dotted trail.
   std::string map = "<rect width='2048' height='1536' fill='#6cc4e8'/>";
   for (int i = 0; i < 30; ++i)
     map += "<path d='M" + std::to_string((i * 331) % 2000) + " " + std::to_string((i * 577) % 1500) + " q20 -14 40 0 q20 14 40 0' fill='none' stroke='#9adcf4' stroke-width='6'/>";
-  map += "<path d='M180 760 C160 380 520 140 1000 120 C1500 100 1900 360 1880 780 C1860 1180 1480 1420 1000 1420 C520 1420 200 1160 180 760 Z' fill='#f2d98e'" + kStroke + "/>";
-  map += "<path d='M260 760 C250 440 560 220 1000 200 C1460 180 1800 420 1790 780 C1780 1120 1440 1340 1000 1340 C560 1340 270 1100 260 760 Z' fill='#9ccf6a'/>";
-  map += "<path d='M700 300 L820 140 L940 300 Z M860 320 L1000 110 L1140 320 Z' fill='#a89a8a'" + kStroke + "/>";
-  map += "<path d='M400 1000 C600 900 700 1100 900 1000 C1100 900 1200 1050 1400 980' fill='none' stroke='#6cc4e8' stroke-width='26' stroke-linecap='round'/>";
-  for (int i = 0; i < 24; ++i) {
-    const double x = 360 + (i * 613) % 1340, y = 360 + (i * 419) % 900;
-    map += "<circle cx='" + K::num(x) + "' cy='" + K::num(y) + "' r='26' fill='#5aa83a' stroke='#3f7a2a' stroke-width='5'/>";
+  map += "<path d='M90 400 C70 200 260 90 600 96 C900 60 1200 110 1500 84 C1800 70 1980 220 1960 460 C1990 760 1940 1060 1960 1240 C1960 1420 1760 1470 1480 1440 C1160 1480 860 1430 560 1456 C260 1470 80 1380 96 1160 C60 900 110 650 90 400 Z' fill='#f2d98e'" + kStroke + "/>";
+  map += "<path d='M150 420 C140 250 300 150 600 156 C900 124 1200 170 1500 146 C1760 136 1910 260 1896 470 C1920 760 1880 1050 1896 1230 C1890 1370 1740 1404 1480 1380 C1160 1414 860 1370 560 1396 C300 1404 150 1330 160 1160 C130 900 170 650 150 420 Z' fill='#9ccf6a'/>";
+  map += "<path d='M640 560 L760 420 L880 560 Z M820 580 L960 390 L1100 580 Z M1240 560 L1340 450 L1440 560 Z' fill='#a89a8a'" + kStroke + "/>";
+  map += "<path d='M760 420 L800 470 L720 470 Z M960 390 L1010 450 L910 450 Z' fill='#ffffff'/>";
+  map += "<path d='M120 1000 C400 930 600 1010 900 960 C1200 910 1500 1010 1930 950' fill='none' stroke='#6cc4e8' stroke-width='24' stroke-linecap='round' opacity='0.8'/>";
+  map += "<path d='M120 560 C400 520 640 600 1000 560 C1300 520 1600 600 1930 560' fill='none' stroke='#6cc4e8' stroke-width='20' stroke-linecap='round' opacity='0.7'/>";
+  for (int i = 0; i < 40; ++i) {
+    const double x = 220 + (i * 613) % 1620, y = 200 + (i * 419) % 1150;
+    map += "<circle cx='" + K::num(x) + "' cy='" + K::num(y) + "' r='24' fill='#5aa83a' stroke='#3f7a2a' stroke-width='5'/>";
   }
+  std::string trail;
+  for (const auto& [x, y] : layout.mapSites) trail += (trail.empty() ? "M" : " L") + K::num(x) + " " + K::num(y);
+  map += "<path d='" + trail + "' fill='none' stroke='#8a5a2a' stroke-width='12' stroke-dasharray='4 26' stroke-linecap='round' stroke-linejoin='round'/>";
   out.push_back({"bg_main_arch.jpg", 2048, 1536, K::doc(2048, 1536, map)});
 
   // Puzzle landscape layers (engine y grows upwards; drawing y grows downwards).

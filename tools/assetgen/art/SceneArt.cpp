@@ -1,7 +1,9 @@
 #include "tools/assetgen/art/SceneArt.h"
 
 #include "tools/assetgen/art/LandscapeArt.h"
+#include "tools/assetgen/art/ArtPack.h"
 #include "tools/assetgen/art/PropArt.h"
+#include "tools/assetgen/art/SceneLayout.h"
 #include "tools/assetgen/art/SvgRenderer.h"
 #include "tools/assetgen/art/UiArt.h"
 
@@ -29,8 +31,10 @@ bool reuse(PictureSink& sink, const std::string& from, const std::string& name, 
 }  // namespace
 
 bool SceneArt::write(PictureSink& sink, std::string& error) {
+  SceneLayout layout;
+  if (!layout.load(artSourceDir() / "data" / "layout.json", error)) return false;
   SvgPictures all = UiArt::pictures();
-  const SvgPictures land = LandscapeArt::pictures();
+  const SvgPictures land = LandscapeArt::pictures(layout);
   all.insert(all.end(), land.begin(), land.end());
   if (!PropArt::pictures(all, error)) return false;
   for (const SvgPicture& p : all) {
