@@ -19,6 +19,9 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/AnimationCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/sprite/TextureCache.h"
 #include "host/SceneDump.h"
 #include "host/ShowcaseApp.h"
 
@@ -332,6 +335,10 @@ void HostSession::finish() {
     d.setRenderer(nullptr);
     engine::Director::reset();
     app_ = {};
+    // Cached textures are GL objects too.
+    engine::AnimationCache::getInstance().removeAllAnimations();
+    engine::SpriteFrameCache::getInstance().removeAllSpriteFrames();
+    engine::TextureCache::getInstance().removeAllTextures();
     sceneRenderer_.reset();
     renderer_.reset();
     context_.reset();

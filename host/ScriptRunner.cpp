@@ -11,7 +11,10 @@ namespace {
 using Kind = ScriptCommand::Kind;
 using nlohmann::ordered_json;
 
-ordered_json pointJson(engine::Vec2 p) { return ordered_json::array({p.x, p.y}); }
+// Script numbers pass through floats: 1/1000 of a point keeps trace lines short and readable.
+double rounded(float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; }
+
+ordered_json pointJson(engine::Vec2 p) { return ordered_json::array({rounded(p.x), rounded(p.y)}); }
 
 void recordInput(const char* kind, ordered_json fields) {
     ordered_json line;
@@ -107,7 +110,7 @@ bool ScriptRunner::start(const ScriptCommand& c) {
             const int frames = std::max(1, framesFor(c.seconds));
             const engine::Vec2 start{PINCH_RADIUS, 0.f};
             const engine::Vec2 end = start * c.scale;
-            recordInput("pinch", {{"at", pointJson(c.at)}, {"scale", c.scale}, {"frames", frames}});
+            recordInput("pinch", {{"at", pointJson(c.at)}, {"scale", rounded(c.scale)}, {"frames", frames}});
             beginGesture({{0, c.at - start}, {1, c.at + start}}, {{0, c.at - end}, {1, c.at + end}}, frames);
             return true;
         }
@@ -120,7 +123,7 @@ bool ScriptRunner::start(const ScriptCommand& c) {
             target_.backKey();
             return false;
         case Kind::Tilt:
-            recordInput("tilt", {{"acceleration", ordered_json::array({c.tilt[0], c.tilt[1], c.tilt[2]})}});
+            recordInput("tilt", {{"acceleration", ordered_json::array({rounded(c.tilt[0]), rounded(c.tilt[1]), rounded(c.tilt[2])})}});
             target_.tilt(c.tilt[0], c.tilt[1], c.tilt[2]);
             return false;
         case Kind::Background:

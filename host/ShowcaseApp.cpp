@@ -1,5 +1,6 @@
 #include "host/ShowcaseApp.h"
 
+#include "engine/platform/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "host/ShowcaseScene.h"
 
@@ -13,8 +14,15 @@ AppEntry makeShowcaseApp(const HostContext&) {
         engine::Director::getInstance()->runWithScene(scene);
         return true;
     };
-    app.enterBackground = [] { engine::Director::getInstance()->stopAnimation(); };
-    app.enterForeground = [] { engine::Director::getInstance()->startAnimation(); };
+    // As the game's delegate does: stop or restart the loop, then tell every observer.
+    app.enterBackground = [] {
+        engine::Director::getInstance()->stopAnimation();
+        engine::NotificationCenter::getInstance()->postNotification("NOTIFY_EnterBackground");
+    };
+    app.enterForeground = [] {
+        engine::Director::getInstance()->startAnimation();
+        engine::NotificationCenter::getInstance()->postNotification("NOTIFY_EnterForeground");
+    };
     return app;
 }
 

@@ -1,0 +1,97 @@
+#include "host/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::CommandLine;
+using host::HostOptions;
+
+HostOptions parseOk(const std::vector<std::string>& arguments) {
+    std::string error;
+    std::optional<HostOptions> options = CommandLine::parse(arguments, error);
+    EXPECT_TRUE(options.has_value()) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    return options.value_or(HostOptions{});
+}
+
+TEST(CommandLine, NoArgumentsMeansTheWindowWithDefaults) {
+    HostOptions options = parseOk({});
+    EXPECT_FALSE(options.headless);
+    EXPECT_EQ(options.width, 1024);
+    EXPECT_EQ(options.height, 768);
+    EXPECT_FALSE(options.seed.has_value());
+    EXPECT_FALSE(options.clock.has_value());
+    EXPECT_FALSE(options.frames.has_value());
+    EXPECT_TRUE(options.script.empty());
+}
+
+TEST(CommandLine, EveryOptionTakesItsValueSeparatelyOrAfterEquals) {
+    HostOptions options = parseOk({"--headless", "--size", "800x600", "--assets", "a dir", "--data=/tmp/d",
+                                   "--language", "zh-Hans", "--app-version", "1.3.0", "--seed=18446744073709551615",
+                                   "--clock", "1700000000.5", "--script", "s.jsonl", "--trace=t.jsonl", "--shots",
+                                   "out", "--frames", "0"});
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.width, 800);
+    EXPECT_EQ(options.height, 600);
+    EXPECT_EQ(options.assets, "a dir");
+    EXPECT_EQ(options.data, "/tmp/d");
+    EXPECT_EQ(options.language, "zh-Hans");
+    EXPECT_EQ(options.appVersion, "1.3.0");
+    EXPECT_EQ(options.seed, 18446744073709551615ull);
+    EXPECT_EQ(options.clock, 1700000000.5);
+    EXPECT_EQ(options.script, "s.jsonl");
+    EXPECT_EQ(options.trace, "t.jsonl");
+    EXPECT_EQ(options.shots, "out");
+    EXPECT_EQ(options.frames, 0u);
+}
+
+TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
+    EXPECT_TRUE(parseOk({"--help"}).help);
+    EXPECT_TRUE(parseOk({"-h"}).help);
+    const std::string help = CommandLine::helpText("ossavale");
+    for (const char* option : {"--headless", "--size", "--assets", "--data", "--language", "--app-version", "--seed",
+                               "--clock", "--script", "--trace", "--shots", "--frames", "--help"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+struct BadCommandLine {
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(CommandLineErrors, NameTheOptionAndTheFault) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::parse(GetParam().arguments, error).has_value());
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineErrors,
+    ::testing::Values(BadCommandLine{{"--fullscreen"}, "unknown option '--fullscreen'"},
+                      BadCommandLine{{"script.jsonl"}, "unexpected argument 'script.jsonl'"},
+                      BadCommandLine{{"--size"}, "--size needs a value"},
+                      BadCommandLine{{"--size", "800"}, "--size wants WIDTHxHEIGHT"},
+                      BadCommandLine{{"--size", "0x600"}, "--size wants"},
+                      BadCommandLine{{"--size", "800x-6"}, "--size wants"},
+                      BadCommandLine{{"--size", "99999x600"}, "--size wants"},
+                      BadCommandLine{{"--size=800x600x3"}, "--size wants"},
+                      BadCommandLine{{"--seed", "-1"}, "--seed wants a whole number"},
+                      BadCommandLine{{"--seed", "12ab"}, "--seed wants"},
+                      BadCommandLine{{"--seed", "18446744073709551616"}, "--seed wants"},
+                      BadCommandLine{{"--clock", "yesterday"}, "--clock wants seconds"},
+                      BadCommandLine{{"--clock", "-5"}, "--clock wants"},
+                      BadCommandLine{{"--clock", "inf"}, "--clock wants"},
+                      BadCommandLine{{"--frames", "1.5"}, "--frames wants a whole number"},
+                      BadCommandLine{{"--language", "../x"}, "--language wants a language code"},
+                      BadCommandLine{{"--script", ""}, "--script needs a non-empty value"},
+                      BadCommandLine{{"--trace="}, "--trace needs a non-empty value"},
+                      BadCommandLine{{"--headless", "--frames"}, "--frames needs a value"}));
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "host/SceneDump.h"
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/label/Label.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/TextureCache.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A scene with a sprite from the asset folder, a label and plain nodes, on an offscreen GL context.
+class SceneDumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context = engine::GLContext::create();
+        ASSERT_TRUE(context) << "needs SDL_VIDEODRIVER=offscreen";
+        std::string pattern = (std::filesystem::temp_directory_path() / "ossavale-dump-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        assets = pattern;
+        std::filesystem::create_directories(assets + "/bones");
+        engine::Image picture(8, 4);
+        picture.fill({200, 100, 50, 255});
+        ASSERT_TRUE(picture.saveToPng(assets + "/bones/femur.png"));
+        engine::FileUtils::getInstance().setAssetRoot(assets);
+        engine::FileUtils::getInstance().setSearchPaths({""});
+
+        scene = engine::Scene::create();
+        scene->retain();
+        board = engine::Node::create();
+        board->setName("board");
+        board->setPosition(100.f, 50.f);
+        board->setScale(2.f);
+        scene->addChild(board, 1, 7);
+
+        femur = engine::Sprite::create("bones/femur.png");
+        ASSERT_NE(femur, nullptr);
+        femur->setAnchorPoint({0.5f, 0.5f});
+        femur->setPosition(10.f, 10.f);
+        femur->setOpacity(128);
+        board->addChild(femur, 0);
+    }
+    void TearDown() override {
+        if (scene) scene->release();
+        engine::Director::reset();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::FileUtils::getInstance().setAssetRoot("");
+        std::error_code ignored;
+        if (!assets.empty()) std::filesystem::remove_all(assets, ignored);
+        context.reset();
+    }
+
+    engine::Node* addNamed(engine::Node* parent, const std::string& name, int z, engine::Vec2 at) {
+        engine::Node* node = engine::Node::create();
+        node->setName(name);
+        node->setContentSize({10.f, 10.f});
+        node->setPosition(at);
+        parent->addChild(node, z);
+        return node;
+    }
+
+    std::unique_ptr<engine::GLContext> context;
+    std::string assets;
+    engine::Scene* scene = nullptr;
+    engine::Node* board = nullptr;
+    engine::Sprite* femur = nullptr;
+};
+
+TEST_F(SceneDumpTest, NodesCarryClassNameTagTextureBoxZVisibilityAndOpacity) {
+    engine::Label* label = engine::Label::createWithSystemFont("Ciao", "DejaVu Sans", 20.f);
+    ASSERT_NE(label, nullptr);
+    label->setName("greeting");
+    label->setVisible(false);
+    board->addChild(label, -1);
+
+    const json dump = host::SceneDump::toJson(*scene);
+    EXPECT_EQ(dump["class"], "Scene");
+    ASSERT_EQ(dump["children"].size(), 1u);
+    const json& boardJson = dump["children"][0];
+    EXPECT_EQ(boardJson["class"], "Node");
+    EXPECT_EQ(boardJson["name"], "board");
+    EXPECT_EQ(boardJson["tag"], 7);
+    EXPECT_EQ(boardJson["z"], 1);
+    EXPECT_FALSE(boardJson.contains("texture"));
+    EXPECT_FALSE(boardJson.contains("text"));
+
+    ASSERT_EQ(boardJson["children"].size(), 2u);
+    // Drawing order: the label (z -1) before the sprite.
+    const json& labelJson = boardJson["children"][0];
+    EXPECT_EQ(labelJson["class"], "Label");
+    EXPECT_EQ(labelJson["text"], "Ciao");
+    EXPECT_EQ(labelJson["visible"], false);
+    EXPECT_EQ(labelJson["z"], -1);
+
+    const json& femurJson = boardJson["children"][1];
+    EXPECT_EQ(femurJson["class"], "Sprite");
+    EXPECT_EQ(femurJson["texture"], "bones/femur.png") << "relative to the asset root";
+    EXPECT_EQ(femurJson["opacity"], 128);
+    EXPECT_EQ(femurJson["visible"], true);
+    EXPECT_EQ(femurJson["tag"], -1);
+    // (10, 10) with anchor (0.5, 0.5) and size 8x4 in a parent at (100, 50) scaled 2.
+    EXPECT_EQ(femurJson["box"], json::parse("[112.0, 66.0, 16.0, 8.0]"));
+    EXPECT_EQ(femurJson["children"], json::array());
+    EXPECT_EQ(host::SceneDump::countNodes(*scene), 4u);
+}
+
+TEST_F(SceneDumpTest, FindsTheFrontMostVisibleMatch) {
+    engine::Node* back = addNamed(scene, "egg", 1, {0.f, 0.f});
+    engine::Node* front = addNamed(scene, "egg", 5, {50.f, 0.f});
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "egg"), front);
+    front->setVisible(false);
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "egg"), back);
+
+    // A visible node under a hidden parent is hidden too.
+    engine::Node* inside = addNamed(front, "nest", 0, {0.f, 0.f});
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "nest"), nullptr);
+    front->setVisible(true);
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "nest"), inside);
+
+    // A child behind its parent (z < 0) is drawn first, so the parent is in front of it.
+    engine::Node* parent = addNamed(scene, "rock", 9, {0.f, 0.f});
+    addNamed(parent, "rock", -1, {0.f, 0.f});
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "rock"), parent);
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "missing"), nullptr);
+}
+
+TEST_F(SceneDumpTest, MatchesTextureFilesByWholePathPartsAndLabelsByText) {
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "bones/femur.png"), femur);
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "femur.png"), femur);
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "mur.png"), nullptr) << "only whole file names match";
+
+    engine::Label* label = engine::Label::createWithSystemFont("Gioca", "DejaVu Sans", 20.f);
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label, 3);
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "Gioca"), label);
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "Gioc"), nullptr);
+}
+
+}  // namespace
