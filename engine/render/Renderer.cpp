@@ -316,8 +316,7 @@ void Renderer::flush() {
     glEnableVertexAttribArray(position);
     glEnableVertexAttribArray(color);
     if (batchKey_.primitive == Primitive::Triangles && !indices_.empty()) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
+        uploadVertices(vertices_.data(), vertices_.size() * sizeof(Vertex));
         glEnableVertexAttribArray(texCoord);
         glDisableVertexAttribArray(pointSize);
         glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -327,14 +326,17 @@ void Renderer::flush() {
         glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, u)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.get());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                     indices_.data(), GL_STREAM_DRAW);
+        const size_t indexBytes = indices_.size() * sizeof(uint16_t);
+        if (indexBytes > indexCapacity_) {
+            indexCapacity_ = std::max(indexBytes, indexCapacity_ * 2);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
         ++frame_.drawCalls;
         frame_.vertices += static_cast<uint32_t>(vertices_.size());
     } else if (batchKey_.primitive == Primitive::Points && !points_.empty()) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(PointVertex)), points_.data(),
-                     GL_STREAM_DRAW);
+        uploadVertices(points_.data(), points_.size() * sizeof(PointVertex));
         glDisableVertexAttribArray(texCoord);
         glEnableVertexAttribArray(pointSize);
         glVertexAttribPointer(position, 2, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
@@ -354,6 +356,16 @@ void Renderer::flush() {
     batchTexture_.reset();
     batchProgram_.reset();
     flushing_ = false;
+}
+
+// The buffers keep their storage and only grow: reallocating every batch costs the driver fresh
+// pages each time.
+void Renderer::uploadVertices(const void* data, size_t bytes) {
+    if (bytes > vertexCapacity_) {
+        vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void Renderer::applyBlend(BlendFunc blend) {

@@ -166,6 +166,7 @@ private:
     void applyScissor();
     void applyStencil();
     void applyBlend(BlendFunc blend);
+    void uploadVertices(const void* data, size_t bytes);
     std::array<float, 16> projection() const;
     ShaderProgram* resolveProgram(ShaderProgram* program, Primitive primitive, bool textured) const;
     void prepareBatch(Primitive primitive, Texture2D* texture, ShaderProgram* program, BlendFunc blend,
@@ -176,6 +177,8 @@ private:
     RefPtr<ShaderProgram> maskProgram_;
     GLBuffer vertexBuffer_;
     GLBuffer indexBuffer_;
+    size_t vertexCapacity_ = 0;
+    size_t indexCapacity_ = 0;
 
     std::vector<Target> targets_;  // front: the screen
 

@@ -1,0 +1,166 @@
+// Moving, turning textured sprites from 4 textures: our renderer against SDL_Renderer
+// (SDL_RenderCopyEx) on the same kind of window in the same run. Each frame moves every sprite,
+// draws the whole scene and presents it; "fps" is frames per second of that loop, "draw_calls"
+// and "texture_changes" are per frame (ours only: SDL_Renderer does not report them).
+// Run headless with SDL_VIDEODRIVER=offscreen (EGL on llvmpipe), in a Release build.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
+
+namespace {
+
+constexpr int WIDTH = 1024, HEIGHT = 768, SPRITE_SIZE = 32, TEXTURES = 4;
+
+// A soft-edged disc in one of four colours, straight alpha.
+engine::Image spritePicture(int index) {
+    static const engine::Color4B colors[TEXTURES] = {{230, 80, 60, 255}, {60, 180, 90, 255}, {70, 110, 230, 255},
+                                                     {240, 200, 60, 255}};
+    engine::Image image(SPRITE_SIZE, SPRITE_SIZE);
+    const float r = SPRITE_SIZE * 0.5f;
+    for (int y = 0; y < SPRITE_SIZE; ++y)
+        for (int x = 0; x < SPRITE_SIZE; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+            engine::Color4B c = colors[index];
+            c.a = static_cast<uint8_t>(std::clamp((r - d) * 255.f, 0.f, 255.f));
+            image.setPixel(x, y, c);
+        }
+    return image;
+}
+
+// Where sprite i is at frame f: a fixed start and velocity, bouncing inside the window.
+struct Mover {
+    float x, y, vx, vy, angle, spin;
+    void step() {
+        x += vx;
+        y += vy;
+        if (x < 0.f || x > WIDTH) vx = -vx;
+        if (y < 0.f || y > HEIGHT) vy = -vy;
+        angle += spin;
+    }
+};
+
+std::vector<Mover> makeMovers(int count) {
+    std::vector<Mover> movers(static_cast<size_t>(count));
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (Mover& m : movers) m = {next() * WIDTH, next() * HEIGHT, next() * 4.f - 2.f, next() * 4.f - 2.f,
+                                 next() * 360.f, next() * 2.f - 1.f};
+    return movers;
+}
+
+void BM_SpritesOurRenderer(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::GLContextDesc desc;
+    desc.width = WIDTH;
+    desc.height = HEIGHT;
+    auto context = engine::GLContext::create(desc);
+    if (!context) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    engine::Director::reset();
+    {
+        engine::Renderer renderer;
+        renderer.setScreenTarget(WIDTH, HEIGHT, {static_cast<float>(WIDTH), static_cast<float>(HEIGHT)});
+        engine::SceneRenderer sceneRenderer(renderer);
+        engine::Scene* scene = engine::Scene::create();
+        scene->retain();
+        std::array<engine::Texture2D*, TEXTURES> textures{};
+        for (int t = 0; t < TEXTURES; ++t) textures[static_cast<size_t>(t)] = engine::Texture2D::create(spritePicture(t));
+        auto movers = makeMovers(count);
+        std::vector<engine::Sprite*> sprites;
+        for (int i = 0; i < count; ++i) {
+            // Four runs of one texture each: the scene a page builds layer by layer.
+            auto* sprite = engine::Sprite::createWithTexture(textures[static_cast<size_t>(i * TEXTURES / count)]);
+            scene->addChild(sprite);
+            sprites.push_back(sprite);
+        }
+        for (auto _ : state) {
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                movers[i].step();
+                sprites[i]->setPosition(movers[i].x, movers[i].y);
+                sprites[i]->setRotation(movers[i].angle);
+            }
+            sceneRenderer.draw(*scene);
+            context->swapBuffers();
+        }
+        glFinish();
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["draw_calls"] = renderer.getLastFrameStats().drawCalls;
+        state.counters["texture_changes"] = TEXTURES;
+        scene->release();
+        engine::Director::reset();
+    }
+}
+
+void BM_SpritesSdlRenderer(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no SDL video");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+        state.SkipWithError("no SDL_Renderer");
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    state.SetLabel(info.name);
+    std::array<SDL_Texture*, TEXTURES> textures{};
+    for (int t = 0; t < TEXTURES; ++t) {
+        engine::Image picture = spritePicture(t);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), SPRITE_SIZE, SPRITE_SIZE, 32,
+                                                                  SPRITE_SIZE * 4, SDL_PIXELFORMAT_RGBA32);
+        textures[static_cast<size_t>(t)] = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_SetTextureBlendMode(textures[static_cast<size_t>(t)], SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(surface);
+    }
+    auto movers = makeMovers(count);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (size_t i = 0; i < movers.size(); ++i) {
+            movers[i].step();
+            const SDL_FRect rect{movers[i].x - SPRITE_SIZE * 0.5f, (HEIGHT - movers[i].y) - SPRITE_SIZE * 0.5f,
+                                 static_cast<float>(SPRITE_SIZE), static_cast<float>(SPRITE_SIZE)};
+            SDL_RenderCopyExF(renderer, textures[i * TEXTURES / movers.size()], nullptr, &rect, movers[i].angle,
+                              nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(renderer);
+    }
+    SDL_RenderFlush(renderer);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SpritesOurRenderer)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpritesSdlRenderer)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
