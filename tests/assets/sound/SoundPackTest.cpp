@@ -50,6 +50,19 @@ float typicalStep(const DecodedMp3& d, int channel) {
   return steps[steps.size() * 99 / 100];
 }
 
+// The level of the loudest 50 ms, in dB below full scale.
+double loudestWindowDb(const DecodedMp3& d) {
+  const std::size_t ch = static_cast<std::size_t>(d.channels), window = sound::kSampleRate / 20;
+  double best = 0;
+  for (std::size_t start = 0; start < d.frames(); start += window / 2) {
+    const std::size_t end = std::min(d.frames(), start + window);
+    double sum = 0;
+    for (std::size_t i = start * ch; i < end * ch; ++i) sum += double(d.samples[i]) * d.samples[i];
+    best = std::max(best, sum / double((end - start) * ch));
+  }
+  return 10.0 * std::log10(best);
+}
+
 // One generation of the whole sound pack (a few seconds), checked file by file as the game's
 // decoder reads it: it decodes, it is audible, no sample reaches full scale, and a looping
 // theme's last sample runs into its first no harder than the music steps anyway.
@@ -67,8 +80,19 @@ TEST(SoundPack, EveryFileDecodesCleanlyAndLoopsJoinWithoutAClick) {
     float peak = 0.f;
     for (float s : decoded.samples) peak = std::max(peak, std::fabs(s));
     EXPECT_LT(peak, 0.99f);
-    EXPECT_GT(peak, 0.1f) << "too quiet to hear next to the other sounds";
-    if (!info.loop) continue;
+    const double loudness = loudestWindowDb(decoded);
+    EXPECT_GT(loudness, -22.0) << "too quiet next to the other sounds";
+    EXPECT_LT(loudness, -12.0) << "too loud next to the other sounds";
+    const std::size_t channels = static_cast<std::size_t>(decoded.channels);
+    if (!info.loop) {
+      // Starts and stops on silence: no click when the effect begins or ends.
+      float edge = 0.f;
+      for (std::size_t i = 0; i < channels; ++i) edge = std::max(edge, std::fabs(decoded.samples[i]));
+      for (std::size_t i = decoded.samples.size() - 44 * channels; i < decoded.samples.size(); ++i)
+        edge = std::max(edge, std::fabs(decoded.samples[i]));
+      EXPECT_LT(edge, 0.03f);
+      continue;
+    }
     EXPECT_GT(decoded.frames(), static_cast<std::size_t>(10 * sound::kSampleRate));
     const std::size_t ch = static_cast<std::size_t>(decoded.channels), last = decoded.frames() - 1;
     for (int c = 0; c < decoded.channels; ++c) {

@@ -226,8 +226,8 @@ Sound crunch(Random& r) {
   std::vector<float> out;
   for (int bite = 0; bite < 3; ++bite) {
     const double start = 0.16 * bite;
-    for (int i = 0; i < 10; ++i)
-      mixAt(out, noise(r, FilterType::BandPass, constant(r.range(1500.f, 4500.f)), 1.5, Envelope(0.0005f, 0.012f, 0.f, 0.01f), 0.002f),
+    for (int i = 0; i < 14; ++i)
+      mixAt(out, noise(r, FilterType::BandPass, constant(r.range(1500.f, 4500.f)), 1.5, Envelope(0.0005f, 0.025f, 0.f, 0.015f), 0.003f),
             start + r.range(0.f, 0.09f), r.range(0.3f, 1.f));
     mixAt(out, noise(r, FilterType::LowPass, constant(400), 0.8, Envelope(0.002f, 0.06f, 0.f, 0.04f), 0.01f), start, 0.6f);
   }

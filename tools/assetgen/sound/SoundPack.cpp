@@ -79,7 +79,11 @@ bool renderOne(const SoundRecipe& recipe, std::vector<unsigned char>& mp3, std::
     return false;
   }
   s.removeDc();
-  if (!recipe.loop) s.fadeEdges(0.002f, 0.01f);
+  if (!recipe.loop) {
+    s.fadeEdges(0.002f, 0.01f);
+    // A little silence after the fade keeps the encoder's last frame from ringing.
+    s.resize(s.frames() + sound::kSampleRate / 40);
+  }
   level(s, recipe.loudness);
   // The encoder can overshoot a little on sharp attacks; turn down until the decoded file stays clear of full scale.
   for (int attempt = 0; attempt < 6; ++attempt) {
