@@ -159,3 +159,50 @@ TEST_F(RendererTest, ScreenTargetMapsWorldPointsOntoPixels) {
     EXPECT_TRUE(colorNear(pixel(62, 62), {255, 255, 255, 255}));
     EXPECT_TRUE(colorNear(pixel(66, 66), {0, 0, 0, 255}));
 }
+
+TEST_F(RendererTest, CustomPointProgramWithItsOwnUniforms) {
+    // A brush-like program: size and colour from uniforms, the texture turned by a matrix.
+    const char* vertex = R"(
+attribute vec2 a_position;
+uniform mat4 u_projection;
+uniform float u_pointSize;
+uniform vec4 u_fragmentColor;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    gl_PointSize = u_pointSize;
+    v_color = u_fragmentColor;
+})";
+    const char* fragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform mat4 u_rotation;
+varying lowp vec4 v_color;
+void main() {
+    vec2 c = (u_rotation * vec4(gl_PointCoord - vec2(0.5), 0.0, 1.0)).xy + vec2(0.5);
+    gl_FragColor = v_color * texture2D(u_texture, c);
+})";
+    ShaderProgram* brush = ShaderProgram::create(vertex, fragment, "brush");
+    ASSERT_NE(brush, nullptr);
+    // Left half opaque, right half transparent: a half-turn moves the opaque half to the right.
+    Image picture(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) picture.setPixel(x, y, x < 8 ? Color4B{255, 255, 255, 255} : Color4B{0, 0, 0, 0});
+    Texture2D* texture = Texture2D::create(picture);
+    brush->setUniform("u_pointSize", 32.f);
+    brush->setUniform("u_fragmentColor", Color4F{0.f, 1.f, 0.f, 1.f});
+    brush->setUniformMatrix4("u_rotation", {1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f});
+    const PointVertex first{32.f, 64.f, {}, 0.f};
+    const PointVertex second{96.f, 64.f, {}, 0.f};
+    renderer().beginFrame();
+    renderer().clear({0.f, 0.f, 0.f, 1.f});
+    renderer().drawPoints(texture, brush, BlendFunc::alphaPremultiplied(), &first, 1);
+    brush->setUniformMatrix4("u_rotation", {-1.f, 0.f, 0.f, 0.f, 0.f, -1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f});
+    renderer().drawPoints(texture, brush, BlendFunc::alphaPremultiplied(), &second, 1);
+    renderer().endFrame();
+    EXPECT_TRUE(colorNear(pixel(24, 64), {0, 255, 0, 255}));
+    EXPECT_TRUE(colorNear(pixel(40, 64), {0, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixel(88, 64), {0, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixel(104, 64), {0, 255, 0, 255}));
+    EXPECT_TRUE(colorNear(pixel(32, 84), {0, 0, 0, 255}));  // beyond 32 pixels
+}
