@@ -108,6 +108,8 @@ struct OrderCase {
     Log_ expected;  // the log of one tap
 };
 
+void PrintTo(const OrderCase& orderCase, std::ostream* out) { *out << orderCase.label; }
+
 class TouchOrderTest : public EventDispatcherTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(TouchOrderTest, OneTapReachesListenersInOrder) {
