@@ -1,7 +1,8 @@
 // One 1920x1080 frame of a scene shaped like a game page: a full-window background picture, 60
 // sprites from 4 textures (turning, as decorations do), 10 labels (some wrapped, some with a
 // shadow or an outline), a stencil clipping node with an alpha threshold and a smoke particle
-// system. Each iteration is a whole director frame (scheduler, particles, drawing) finished on the
+// system (200 smoke puffs, 120 to 180 points wide: about twice the window's area in overdraw).
+// Each iteration is a whole director frame (scheduler, particles, drawing) finished on the
 // GPU (glFinish), so the time is the frame time. The empty frame (a scene with nothing in it) is
 // the floor: clearing and presenting a 1920x1080 target.
 // Run headless with SDL_VIDEODRIVER=offscreen (EGL on llvmpipe), in a Release build.
@@ -70,7 +71,7 @@ const char* const TEXTS[10] = {
 };
 
 // Builds the page; returns the sprites that turn every frame.
-std::vector<engine::Sprite*> buildPage(engine::Scene& scene) {
+std::vector<engine::Sprite*> buildPage(engine::Scene& scene, bool particles) {
     std::vector<engine::Sprite*> turning;
     auto* background = engine::Sprite::createWithTexture(engine::Texture2D::create(backgroundPicture()));
     background->setAnchorPoint({0.f, 0.f});
@@ -109,14 +110,16 @@ std::vector<engine::Sprite*> buildPage(engine::Scene& scene) {
     clip->addChild(inside);
     scene.addChild(clip, 1);
 
-    auto* smoke = engine::ParticleSmoke::createWithTotalParticles(200);
-    smoke->setPosition(1500.f, 200.f);
-    smoke->setScale(2.f);
-    scene.addChild(smoke, 3);
+    if (particles) {
+        auto* smoke = engine::ParticleSmoke::createWithTotalParticles(200);
+        smoke->setPosition(1500.f, 200.f);
+        smoke->setScale(2.f);
+        scene.addChild(smoke, 3);
+    }
     return turning;
 }
 
-void runFrames(benchmark::State& state, bool page) {
+void runFrames(benchmark::State& state, bool page, bool particles) {
     engine::GLContextDesc desc;
     desc.width = WIDTH;
     desc.height = HEIGHT;
@@ -138,7 +141,7 @@ void runFrames(benchmark::State& state, bool page) {
 
         engine::Scene* scene = engine::Scene::create();
         std::vector<engine::Sprite*> turning;
-        if (page) turning = buildPage(*scene);
+        if (page) turning = buildPage(*scene, particles);
         director->runWithScene(scene);
         // Warm up: fill the smoke, make the label textures, settle the driver.
         for (int i = 0; i < 300; ++i) director->mainLoop(FRAME);
@@ -160,10 +163,11 @@ void runFrames(benchmark::State& state, bool page) {
     engine::FontLibrary::getInstance().clear();
 }
 
-void BM_PageFrame1080p(benchmark::State& state) { runFrames(state, true); }
-void BM_EmptyFrame1080p(benchmark::State& state) { runFrames(state, false); }
+// Argument 1: the whole page; 0: the page without its smoke, to show what the particles cost.
+void BM_PageFrame1080p(benchmark::State& state) { runFrames(state, true, state.range(0) != 0); }
+void BM_EmptyFrame1080p(benchmark::State& state) { runFrames(state, false, false); }
 
 }  // namespace
 
-BENCHMARK(BM_PageFrame1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageFrame1080p)->ArgName("particles")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyFrame1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
