@@ -49,6 +49,9 @@ Director::Director()
 
 Director::~Director() {
     endNow();
+    // Nodes kept alive only by their actions die here, while the scheduler and the dispatcher their
+    // destructors call are still alive.
+    actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
 }
 
