@@ -80,6 +80,16 @@ TEST_F(ActionManagerTest, TheManagerKeepsATargetAliveWhileItHasActions) {
     EXPECT_EQ(watch->stops, 1);
 }
 
+TEST_F(ActionManagerTest, NodesHeldOnlyByTheirActionsAreFreedWithTheDirector) {
+    bool destroyed = false;
+    WatchedNode* node = WatchedNode::create(&destroyed);
+    node->runAction(DelayTime::create(5.f));  // never in a scene: paused, held by the manager alone
+    frame(0.1f);
+    EXPECT_FALSE(destroyed);
+    Director::reset();  // its destructor reaches the scheduler and dispatcher: they must still exist
+    EXPECT_TRUE(destroyed);
+}
+
 TEST_F(ActionManagerTest, RemovedNodeWithCleanupStopsItsActions) {
     RefPtr<Probe> probe = Probe::create();
     node_->runAction(probe.get());
