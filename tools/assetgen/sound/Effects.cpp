@@ -89,7 +89,19 @@ Sound chord(const std::vector<double>& notes, double spacing, float ring, double
   return mono(out);
 }
 
-Sound yeah(Random&) { return chord({72, 76, 79, 84, 88}, 0.07, 1.2f, 2.0); }
+Sound yeah(Random& r) {
+  // A few children's voices shouting "yeah!" (the vowel glides from ee to ah), over a bright chime.
+  Sound out = chord({72, 76, 79, 84, 88}, 0.07, 1.2f, 2.0);
+  out.scale(0.6f);
+  for (int child = 0; child < 3; ++child) {
+    const double pitch = 330.0 + 45.0 * child;
+    const double start = 0.02 * child;
+    std::vector<float> shout = voice(r, [pitch](double t) { return pitch * (1.0 + 0.25 * std::min(1.0, t / 0.15)) * (1.0 - 0.15 * std::max(0.0, t - 0.25)); },
+                                     glide(320, 850, 0.16), glide(2300, 1300, 0.16), Envelope(0.03f, 0.15f, 0.7f, 0.2f), 0.35f, 0.15f);
+    out.add(shout, static_cast<std::size_t>(start * kSampleRate), 0.5f);
+  }
+  return out;
+}
 
 Sound applause(Random& r) {
   // Some hundred claps from a dozen pairs of hands, swelling and fading, spread across the stereo field.
