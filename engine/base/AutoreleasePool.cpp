@@ -7,10 +7,11 @@
 
 namespace engine {
 namespace {
-// The stack of live pools; main thread only.
+// The stack of live pools; main thread only. Never destroyed: objects may still be released
+// while other singletons go away at exit.
 std::vector<AutoreleasePool*>& poolStack() {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 }  // namespace
 
