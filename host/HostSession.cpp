@@ -120,6 +120,9 @@ bool HostSession::start(std::string& error) {
     engine::Random::seedAll(seed);
 
     if (!options_.trace.empty()) {
+        std::error_code ignored;
+        const fs::path parent = fs::path(options_.trace).parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ignored);
         if (!trace_.openFile(options_.trace)) {
             error = "cannot write the trace to '" + options_.trace + "'";
             return false;
