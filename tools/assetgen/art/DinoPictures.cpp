@@ -1,5 +1,6 @@
 #include "tools/assetgen/art/DinoPictures.h"
 
+#include "tools/assetgen/art/DinoSkeleton.h"
 #include "tools/assetgen/art/LineArt.h"
 #include "tools/assetgen/art/PuzzleCutter.h"
 #include "tools/assetgen/art/SvgRenderer.h"
@@ -140,7 +141,8 @@ bool DinoPictures::write(const DinoEntry& entry, const DinoSource& source, Pictu
     if (!put(name, bone.crop(bb.x, bb.y, bb.w, bb.h))) return false;
     layout.bones.push_back({name, bb.x, bb.y, bb.w, bb.h});
   }
-  return true;
+  if (sink.dry()) return true;
+  return DinoSkeleton::write(entry, source, box.x, box.y, box.w, box.h, sink, error);
 }
 
 }  // namespace assetgen

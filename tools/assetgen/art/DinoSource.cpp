@@ -248,4 +248,40 @@ std::string DinoSource::skeletonSvg(const std::vector<std::string>& shownParts) 
   return withStyle(doc, DinoStyle::bone());
 }
 
+std::vector<DinoSource::Part> DinoSource::parts() const {
+  std::vector<Part> out;
+  for (pugi::xml_node g : doc_.child("svg").children("g")) {
+    Part p;
+    p.id = g.attribute("id").as_string();
+    const std::vector<Point> joints = parseJoints(g.attribute("data-joints").as_string());
+    if (!joints.empty()) {
+      p.hasJoint = true;
+      p.jointX = joints.front().x;
+      p.jointY = joints.front().y;
+    }
+    if (!p.id.empty()) out.push_back(p);
+  }
+  return out;
+}
+
+std::string DinoSource::partSvg(const DinoPalette& palette, const std::string& id, const std::string& css) const {
+  pugi::xml_document doc;
+  doc.reset(doc_);
+  for (pugi::xml_node g : doc.child("svg").children("g"))
+    if (id != g.attribute("id").as_string()) g.append_attribute("display") = "none";
+  return withStyle(doc, DinoStyle::colour(palette) + css);
+}
+
+bool DinoSource::eye(double& cx, double& cy, double& r, double& pupilX, double& pupilY) const {
+  const pugi::xpath_node white = doc_.select_node("//circle[contains(@class,'eyewhite')]");
+  const pugi::xpath_node pupil = doc_.select_node("//circle[contains(@class,'pupil')]");
+  if (!white || !pupil) return false;
+  cx = white.node().attribute("cx").as_double();
+  cy = white.node().attribute("cy").as_double();
+  r = white.node().attribute("r").as_double();
+  pupilX = pupil.node().attribute("cx").as_double();
+  pupilY = pupil.node().attribute("cy").as_double();
+  return true;
+}
+
 }  // namespace assetgen

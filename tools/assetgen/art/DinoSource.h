@@ -32,6 +32,18 @@ class DinoSource {
   // Loose bone n, 1 <= n <= boneCount().
   std::string boneSvg(int n) const;
   int boneCount() const { return static_cast<int>(bones_.size()); }
+  // Every top-level part in drawing order, with the first of its joints when it has any
+  // (where it hangs on the body: hip, shoulder, tail root).
+  struct Part {
+    std::string id;
+    bool hasJoint = false;
+    double jointX = 0, jointY = 0;
+  };
+  std::vector<Part> parts() const;
+  // The colour look of one part alone; `css` is added to the sheet (for example to hide the pupils).
+  std::string partSvg(const DinoPalette& palette, const std::string& id, const std::string& css) const;
+  // The eye (first "eyewhite" circle) and its pupil centre; false when the drawing has none.
+  bool eye(double& cx, double& cy, double& r, double& pupilX, double& pupilY) const;
   // Ids of the loose bones' parts, in bone order.
   const std::vector<std::string>& boneParts() const { return bones_; }
 

@@ -156,12 +156,13 @@ SvgPictures LandscapeArt::pictures(const SceneLayout& layout) {
                                      "/><path d='M400 150 C380 260 420 300 392 380 M480 150 C500 250 470 300 500 360' fill='none' stroke='#f39c32' stroke-width='14' stroke-linecap='round'/>")});
   // Trees: 1400 x 720; palm crown near (390, 655) up from the bottom, ground for the professor (950, 320) and egg (80, 270).
   std::string trees = palm(360, 720, 660) + palm(1180, 720, 560) + fern(1000, 720, 1.4) + fern(120, 720, 1.0);
-  trees += "<path d='M0 720 L0 460 C200 430 400 450 600 420 C800 390 1100 400 1400 430 L1400 720 Z' fill='#7cbc4a' opacity='0.0'/>";
+  trees = "<path d='M0 720 L0 400 C200 370 400 390 600 380 C800 370 1100 380 1400 400 L1400 720 Z' fill='#8cc85a'/>" + trees;
   trees += "<path d='M1150 420 C1190 360 1260 360 1290 420 L1290 720 L1150 720 Z' fill='#8a6a4a'" + kStroke + "/>";
   out.push_back({"bg_puzzle2.png", 1400, 720, K::doc(1400, 720, trees)});
+  // Nearest layer: hangs from the middle of the screen; its upper part is open so the trees' ground shows.
   out.push_back({"bg_puzzle1.png", 2048, 800,
-                 K::doc(2048, 800, hills(2048, 60, "#7cbc4a", 30, 0.3) + hills(2048, 200, "#6aa83a", 20, 1.7) +
-                                       "<rect y='400' width='2048' height='400' fill='#5e9a34'/>")});
+                 K::doc(2048, 800, hills(2048, 420, "#6aa83a", 40, 0.3) + fern(120, 560, 1.2) + fern(1900, 540, 1.0) +
+                                       hills(2048, 560, "#5e9a34", 24, 1.7))});
   return out;
 }
 

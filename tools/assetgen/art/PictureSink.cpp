@@ -22,4 +22,16 @@ bool PictureSink::put(const std::string& name, const Canvas& picture) {
   return true;
 }
 
+bool PictureSink::putBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  if (!dry_) {
+    std::string error;
+    if (!writeFileIfChanged(outDir_ / name, bytes, error)) {
+      error_ = error;
+      return false;
+    }
+  }
+  written_.push_back(name);
+  return true;
+}
+
 }  // namespace assetgen

@@ -24,6 +24,8 @@ class PictureSink {
 
   // False (and error() set) when the picture is invalid or cannot be written.
   bool put(const std::string& name, const Canvas& picture);
+  // Any other file the art makes (skeletons, atlases), written as given.
+  bool putBytes(const std::string& name, const std::vector<std::uint8_t>& bytes);
   const std::string& error() const { return error_; }
   const std::filesystem::path& outDir() const { return outDir_; }
   bool dry() const { return dry_; }

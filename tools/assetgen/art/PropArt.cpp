@@ -103,10 +103,14 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
   add(out, "anim_cocco1.png", 120, 120, "<circle cx='60' cy='62' r='50' fill='#8a5a2a'" + kStroke +
       "/><circle cx='46' cy='48' r='7' fill='#5a3a1a'/><circle cx='66' cy='44' r='7' fill='#5a3a1a'/><circle cx='56' cy='62' r='7' fill='#5a3a1a'/>");
   add(out, "anim_cocco2.png", 120, 120, "<circle cx='60' cy='62' r='50' fill='#7a4e24'" + kStroke + "/>");
+  // The chameleon: a bark-coloured body that the page tints by fading its green skin in and out.
   const std::string lizard =
-      "<path d='M40 200 C60 120 140 90 220 100 C300 110 340 160 330 210 C320 250 260 262 200 250 C140 240 90 250 60 280 C30 300 20 260 40 200 Z'";
-  add(out, "anim_lucertola2.png", 400, 320, lizard + " fill='#d8cfa0'" + kStroke + "/><path d='M90 280 C60 300 40 300 50 270' fill='none'" + kStroke + "/>");
-  add(out, "anim_lucertola1.png", 400, 320, lizard + " fill='#6ac04a' stroke='none'/><circle cx='200' cy='170' r='16' fill='#4a9a34'/><circle cx='250' cy='190' r='12' fill='#4a9a34'/><circle cx='150' cy='190' r='12' fill='#4a9a34'/>");
+      "<path d='M300 150 C300 100 250 70 190 76 C130 82 90 120 80 170 C60 170 40 190 44 214 C50 250 90 262 110 240 C100 220 80 214 78 200 "
+      "C110 220 160 232 210 228 C270 224 310 196 330 170 C350 160 370 150 380 130 C350 130 320 140 300 150 Z'";
+  const std::string legs = "<path d='M150 220 L140 280 M230 224 L246 284' fill='none' stroke='#3b2a20' stroke-width='14' stroke-linecap='round'/>";
+  add(out, "anim_lucertola2.png", 400, 320, legs + lizard + " fill='#a8845a'" + kStroke + "/>");
+  add(out, "anim_lucertola1.png", 400, 320, lizard + " fill='#6ac04a' stroke='none'/><path d='M120 150 C160 130 220 130 270 150' fill='none' stroke='#ffd23a' stroke-width='10' stroke-linecap='round'/>"
+      "<circle cx='170' cy='180' r='12' fill='#4a9a34'/><circle cx='220' cy='186' r='10' fill='#4a9a34'/>");
   const std::string eye = "<circle cx='30' cy='30' r='26' fill='#ffe45a'" + kStroke + "/><circle cx='34' cy='30' r='11' fill='#2a1c14'/>";
   add(out, "anim_lucertola_occhi_sx.png", 60, 60, eye);
   add(out, "anim_lucertola_occhio_dx.png", 60, 60, eye);
