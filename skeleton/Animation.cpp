@@ -7,7 +7,8 @@ namespace skeleton {
 
 Animation::Animation(std::string name, std::vector<Timeline> timelines, float duration)
     : name_(std::move(name)), timelines_(std::move(timelines)), duration_(duration) {
-    for (const Timeline& timeline : timelines_) {
+    for (Timeline& timeline : timelines_) {
+        timeline.prepare();
         duration_ = std::max(duration_, timeline.lastTime());
         if (timeline.type == TimelineType::Event) {
             events_.insert(events_.end(), timeline.events.begin(), timeline.events.end());

@@ -5,28 +5,6 @@
 
 namespace skeleton {
 
-void sinCosDegrees(float degrees, float& sine, float& cosine) {
-    if (!std::isfinite(degrees)) {
-        sine = 0.f;
-        cosine = 1.f;
-        return;
-    }
-    // A quarter-turn count and a remainder within +-45 degrees, where short series are exact enough.
-    float turns = std::nearbyint(degrees / 90.f);
-    float r = (degrees - turns * 90.f) * (std::numbers::pi_v<float> / 180.f);
-    long quadrant = static_cast<long>(std::fmod(turns, 4.f));
-    if (quadrant < 0) quadrant += 4;
-    float r2 = r * r;
-    float s = r * (1.f + r2 * (-1.f / 6 + r2 * (1.f / 120 + r2 * (-1.f / 5040))));
-    float c = 1.f + r2 * (-0.5f + r2 * (1.f / 24 + r2 * (-1.f / 720 + r2 * (1.f / 40320))));
-    switch (quadrant) {
-        case 0: sine = s; cosine = c; break;
-        case 1: sine = c; cosine = -s; break;
-        case 2: sine = -s; cosine = -c; break;
-        default: sine = -c; cosine = s; break;
-    }
-}
-
 void Bone::setToSetupPose() {
     x = data_->x;
     y = data_->y;

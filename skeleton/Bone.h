@@ -2,6 +2,9 @@
 // One bone of a skeleton instance: its local pose (what animations and callers write) and its
 // world transform (computed by Skeleton::updateWorldTransform, in the skeleton's space with the
 // skeleton's own position and scale applied at the root).
+#include <cmath>
+#include <numbers>
+
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Vec2.h"
 #include "skeleton/BoneData.h"
@@ -40,7 +43,29 @@ private:
 };
 
 // Sine and cosine of an angle in degrees: exact at multiples of 90, within 1e-6 elsewhere, and
-// cheaper than the library pair. Non-finite angles give (0, 1).
-void sinCosDegrees(float degrees, float& sine, float& cosine);
+// cheaper than the library pair (inline: it sits on the hot path of every bone). Non-finite
+// angles give (0, 1).
+inline void sinCosDegrees(float degrees, float& sine, float& cosine) {
+    if (!std::isfinite(degrees)) {
+        sine = 0.f;
+        cosine = 1.f;
+        return;
+    }
+    // Keeps the quarter-turn count within an int.
+    if (std::fabs(degrees) > 1.0e6f) degrees = std::fmod(degrees, 360.f);
+    // A quarter-turn count and a remainder within +-45 degrees, where short series are exact enough.
+    const int turns = int(std::lrint(degrees * (1.f / 90.f)));
+    const float r = (degrees - float(turns) * 90.f) * (std::numbers::pi_v<float> / 180.f);
+    const float r2 = r * r;
+    const float s = r * (1.f + r2 * (-1.f / 6 + r2 * (1.f / 120 + r2 * (-1.f / 5040))));
+    const float c = 1.f + r2 * (-0.5f + r2 * (1.f / 24 + r2 * (-1.f / 720 + r2 * (1.f / 40320))));
+    switch (turns & 3) {
+        case 0: sine = s; cosine = c; break;
+        case 1: sine = c; cosine = -s; break;
+        case 2: sine = -s; cosine = -c; break;
+        default: sine = -c; cosine = s; break;
+    }
+}
+
 
 }  // namespace skeleton

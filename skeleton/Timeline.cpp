@@ -51,10 +51,28 @@ int Timeline::keyAt(float time) const {
     return int(after - times.begin()) - 1;
 }
 
+void Timeline::prepare() {
+    curveSamples_.clear();
+    curveSampleStart_.assign(curves.size(), -1);
+    for (size_t k = 0; k < curves.size(); ++k) {
+        if (curves[k].type != CurveType::Bezier) continue;
+        curveSampleStart_[k] = int(curveSamples_.size());
+        for (int i = 0; i <= kCurveSegments; ++i) curveSamples_.push_back(curves[k].apply(float(i) / kCurveSegments));
+    }
+}
+
 float Timeline::fraction(int k, float time) const {
     float start = times[size_t(k)], span = times[size_t(k) + 1] - start;
-    float t = span > 0.f ? (time - start) / span : 1.f;
-    return curves[size_t(k)].apply(std::clamp(t, 0.f, 1.f));
+    float t = std::clamp(span > 0.f ? (time - start) / span : 1.f, 0.f, 1.f);
+    const Curve& curve = curves[size_t(k)];
+    if (curve.type == CurveType::Linear) return t;
+    if (curve.type == CurveType::Bezier && size_t(k) < curveSampleStart_.size() && curveSampleStart_[size_t(k)] >= 0) {
+        const float* samples = curveSamples_.data() + curveSampleStart_[size_t(k)];
+        float at = t * kCurveSegments;
+        int i = std::min(int(at), kCurveSegments - 1);
+        return samples[i] + (samples[i + 1] - samples[i]) * (at - float(i));
+    }
+    return curve.apply(t);
 }
 
 void Timeline::apply(Skeleton& skeleton, float time, float alpha, MixFrom from) const {

@@ -46,11 +46,20 @@ public:
     // Identifies the animated property, to tell whether two animations key the same one.
     uint64_t propertyId() const;
 
+    // Tabulates the Bézier curves so that posing never solves a cubic; Animation calls it.
+    void prepare();
+
     // Poses the skeleton at animation time `time`, moving the property from `from` towards the
     // keyed value by `alpha`. Discrete values (attachments, draw order) switch at alpha >= 0.5.
     void apply(Skeleton& skeleton, float time, float alpha, MixFrom from) const;
 
+    static constexpr int kCurveSegments = 32;
+
 private:
+    // Per Bézier key, kCurveSegments + 1 values of the curve at even time fractions.
+    std::vector<float> curveSamples_;
+    std::vector<int> curveSampleStart_;  // per key; -1 when not Bézier
+
     // Index of the last key at or before `time`; -1 before the first.
     int keyAt(float time) const;
     // Position between key `k` and the next, shaped by key k's curve.
