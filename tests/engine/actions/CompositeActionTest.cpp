@@ -222,6 +222,21 @@ TEST_F(CompositeActionTest, CloneOfACompositeIsIndependent) {
     EXPECT_EQ(calls, 4);
 }
 
+// A page-like object whose member function a selector calls.
+class Listener : public Ref {
+public:
+    void onDone(Ref* sender) { senders.push_back(sender); }
+    std::vector<Ref*> senders;
+};
+
+TEST_F(CompositeActionTest, SelectorCallbackGetsTheTargetAsSender) {
+    Listener listener;
+    node_->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create(&listener, &Listener::onDone)), 2));
+    frame(1.f);
+    EXPECT_EQ(listener.senders, (std::vector<Ref*>{node_, node_}));
+}
+
 TEST_F(CompositeActionTest, BadCompositesGiveNullAndOneLogLine) {
     FiniteTimeAction* missing = nullptr;
     const struct {
@@ -237,6 +252,7 @@ TEST_F(CompositeActionTest, BadCompositesGiveNullAndOneLogLine) {
         {"repeat forever of nothing", [] { return RepeatForever::create(nullptr); }, "null"},
         {"negative speed", [] { return Speed::create(DelayTime::create(1.f), -1.f); }, "speed"},
         {"call of nothing", [] { return CallFunc::create(std::function<void()>()); }, "nothing to call"},
+        {"unset selector", [] { return CallFunc::create(Selector()); }, "nothing to call"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
