@@ -6,6 +6,19 @@
 
 #include "engine/scene/Director.h"
 
+namespace {
+
+KORVO_GameManager*& sharedManager() {
+    static KORVO_GameManager* manager = nullptr;
+    return manager;
+}
+
+}  // namespace
+
+KORVO_GameManager* KORVO_GameManager::shared() { return sharedManager(); }
+
+void KORVO_GameManager::setShared(KORVO_GameManager* manager) { sharedManager() = manager; }
+
 int KORVO_GameManager::getVersionNumber(const std::string& text) {
     std::string digits = text.size() == 3 ? text + ".0" : text;
     std::erase(digits, '.');

@@ -58,8 +58,17 @@ pugi::xml_node findEntry(const pugi::xml_document& document, int id) {
 }  // namespace
 
 GameManager* GameManager::sharedInstance() {
-    static GameManager* instance = new GameManager();
+    static GameManager* instance = [] {
+        auto* manager = new GameManager();
+        KORVO_GameManager::setShared(manager);
+        return manager;
+    }();
     return instance;
+}
+
+engine::Scene* GameManager::getScene(int /*sceneType*/, bool /*animateOnEnter*/) {
+    // The pages are not built yet.
+    return nullptr;
 }
 
 bool GameManager::getDinoFounded(int id) const {

@@ -30,7 +30,22 @@ public:
     static constexpr const char* PROGRESS_FILE = "found_dinosauro.xml";
     static constexpr const char* MAP_FILE = "ArchMap.xml";
 
+    enum SceneTypes {
+        SceneMain = 0,
+        ScenePuzzle = 1,
+        ScenePaint = 2,
+        SceneDig = 3,
+        SceneArch = 4,
+        SceneBones = 5,
+        SceneGameSelector = 6,
+    };
+
+    // Made on first use, installed as the framework's manager, never destroyed.
     static GameManager* sharedInstance();
+
+    // The scene factory: a new scene holding a fresh page of `sceneType`, or null.
+    engine::Scene* getScene(int sceneType, bool animateOnEnter) override;
+    int getMainScene() const override { return SceneGameSelector; }
 
     virtual int getKey() const { return key; }
     virtual void setKey(int value) { key = value; }
