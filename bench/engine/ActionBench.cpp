@@ -37,8 +37,9 @@ ActionInterval* oneRound(int i, int& callbacks) {
             return Sequence::create(EaseInOut::create(ScaleTo::create(d, 1.2f), 2.f),
                                     EaseInOut::create(ScaleTo::create(d, 1.f), 2.f));
         case 2:
-            return Spawn::create(RotateBy::create(d, 30.f), Sequence::create(EaseSineInOut::create(FadeTo::create(d / 2, 100)),
-                                                                             EaseSineInOut::create(FadeTo::create(d / 2, 255))));
+            return Spawn::create(RotateBy::create(d, 30.f),
+                                 Sequence::create(EaseSineInOut::create(FadeTo::create(d / 2, 100)),
+                                                  EaseSineInOut::create(FadeTo::create(d / 2, 255))));
         case 3:
             return Sequence::create(DelayTime::create(d), CallFunc::create([&callbacks] { ++callbacks; }));
         default:

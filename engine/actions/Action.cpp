@@ -26,7 +26,9 @@ bool Action::isCancelled() const {
     return false;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void Action::step(float) {}
 

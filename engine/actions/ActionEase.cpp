@@ -29,6 +29,8 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(ease(t)); }
+void ActionEase::update(float t) {
+    inner_->update(ease(t));
+}
 
 }  // namespace engine

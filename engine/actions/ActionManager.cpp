@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
@@ -132,9 +134,15 @@ size_t ActionManager::getNumberOfRunningActions() const {
     return count;
 }
 
-void ActionManager::pauseTarget(Node* target) { pausedTargets_.insert(target); }
-void ActionManager::resumeTarget(Node* target) { pausedTargets_.erase(target); }
-bool ActionManager::isTargetPaused(const Node* target) const { return pausedTargets_.count(target) != 0; }
+void ActionManager::pauseTarget(Node* target) {
+    pausedTargets_.insert(target);
+}
+void ActionManager::resumeTarget(Node* target) {
+    pausedTargets_.erase(target);
+}
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return pausedTargets_.count(target) != 0;
+}
 
 void ActionManager::update(float dt) {
     assert(!updating_ && "ActionManager::update called from inside an action");

@@ -4,7 +4,6 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Animate.h"
-#include "engine/sprite/Animation.h"
 #include "engine/actions/BezierBy.h"
 #include "engine/actions/BezierTo.h"
 #include "engine/actions/Blink.h"
@@ -40,3 +39,4 @@
 #include "engine/actions/TintBy.h"
 #include "engine/actions/TintTo.h"
 #include "engine/actions/ToggleVisibility.h"
+#include "engine/sprite/Animation.h"

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Animate* Animate::create(Animation* animation) { return initAutoreleased(new Animate(), animation); }
+Animate* Animate::create(Animation* animation) {
+    return initAutoreleased(new Animate(), animation);
+}
 
 bool Animate::init(Animation* animation) {
     if (!animation) {
@@ -29,9 +31,13 @@ bool Animate::init(Animation* animation) {
     return initWithDuration(animation->getDuration() * static_cast<float>(loops()));
 }
 
-unsigned Animate::loops() const { return std::max(1u, animation_->getLoops()); }
+unsigned Animate::loops() const {
+    return std::max(1u, animation_->getLoops());
+}
 
-Animate* Animate::clone() const { return create(animation_->clone()); }
+Animate* Animate::clone() const {
+    return create(animation_->clone());
+}
 
 Animate* Animate::reverse() const {
     const Animation& source = *animation_;

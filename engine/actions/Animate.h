@@ -1,15 +1,15 @@
 #pragma once
-// Animate: plays an Animation (engine/sprite/Animation.h) on a sprite, showing each frame for its time; its duration is the
-// animation's length times its loops. Ends on the last frame, or on the sprite's picture from
-// before when the animation restores the original frame (also when stopped early). On a target
-// that is not a sprite it does nothing but wait (one log line). Reverse: the frames backwards.
+// Animate: plays an Animation (engine/sprite/Animation.h) on a sprite, showing each frame for its time; its duration is
+// the animation's length times its loops. Ends on the last frame, or on the sprite's picture from before when the
+// animation restores the original frame (also when stopped early). On a target that is not a sprite it does nothing but
+// wait (one log line). Reverse: the frames backwards.
 //
 // create() returns nullptr (with a log line) for a null animation or one without frames.
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/sprite/Animation.h"
 #include "engine/base/RefPtr.h"
+#include "engine/sprite/Animation.h"
 #include "engine/sprite/SpriteFrame.h"
 
 namespace engine {

@@ -14,7 +14,9 @@ bool BezierBy::init(float duration, const BezierConfig& config) {
     return true;
 }
 
-BezierBy* BezierBy::clone() const { return create(duration_, config_); }
+BezierBy* BezierBy::clone() const {
+    return create(duration_, config_);
+}
 
 BezierBy* BezierBy::reverse() const {
     // From the end back to the start: every point taken relative to the end.

@@ -9,7 +9,9 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     return initAutoreleased(new BezierTo(), duration, config);
 }
 
-BezierTo* BezierTo::clone() const { return create(duration_, config_); }
+BezierTo* BezierTo::clone() const {
+    return create(duration_, config_);
+}
 
 BezierBy* BezierTo::reverse() const {
     Log::error("BezierTo: a curve to a position has no reverse");

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Blink* Blink::create(float duration, int blinks) { return initAutoreleased(new Blink(), duration, blinks); }
+Blink* Blink::create(float duration, int blinks) {
+    return initAutoreleased(new Blink(), duration, blinks);
+}
 
 bool Blink::init(float duration, int blinks) {
     if (!initWithDuration(duration)) return false;
@@ -19,8 +21,12 @@ bool Blink::init(float duration, int blinks) {
     return true;
 }
 
-Blink* Blink::clone() const { return create(duration_, blinks_); }
-Blink* Blink::reverse() const { return clone(); }
+Blink* Blink::clone() const {
+    return create(duration_, blinks_);
+}
+Blink* Blink::reverse() const {
+    return clone();
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

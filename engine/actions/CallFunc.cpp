@@ -23,7 +23,9 @@ bool CallFunc::init(std::function<void()> function, const Selector& selector) {
     return true;
 }
 
-CallFunc* CallFunc::clone() const { return initAutoreleased(new CallFunc(), function_, selector_); }
+CallFunc* CallFunc::clone() const {
+    return initAutoreleased(new CallFunc(), function_, selector_);
+}
 
 void CallFunc::execute() {
     if (function_) {

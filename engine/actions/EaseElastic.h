@@ -21,8 +21,7 @@ public:
     using ParameterEase::create;
     static EaseElasticOut* create(ActionInterval* action) { return create(action, kDefaultElasticPeriod); }
 };
-class EaseElasticInOut final
-    : public detail::ParameterEase<EaseElasticInOut, EaseElasticInOut, easing::elasticInOut> {
+class EaseElasticInOut final : public detail::ParameterEase<EaseElasticInOut, EaseElasticInOut, easing::elasticInOut> {
 public:
     using ParameterEase::create;
     static EaseElasticInOut* create(ActionInterval* action) { return create(action, kDefaultElasticPeriod); }

@@ -7,8 +7,11 @@
 namespace engine {
 
 class EaseExponentialOut;
-class EaseExponentialIn final : public detail::PlainEase<EaseExponentialIn, EaseExponentialOut, easing::exponentialIn> {};
-class EaseExponentialOut final : public detail::PlainEase<EaseExponentialOut, EaseExponentialIn, easing::exponentialOut> {};
-class EaseExponentialInOut final : public detail::PlainEase<EaseExponentialInOut, EaseExponentialInOut, easing::exponentialInOut> {};
+class EaseExponentialIn final : public detail::PlainEase<EaseExponentialIn, EaseExponentialOut, easing::exponentialIn> {
+};
+class EaseExponentialOut final
+    : public detail::PlainEase<EaseExponentialOut, EaseExponentialIn, easing::exponentialOut> {};
+class EaseExponentialInOut final
+    : public detail::PlainEase<EaseExponentialInOut, EaseExponentialInOut, easing::exponentialInOut> {};
 
 }  // namespace engine

@@ -21,9 +21,13 @@ bool pinned(float t, float& result) {
 }
 
 // |t|^rate with the sign of t, so that t outside [0, 1] gives no NaN.
-double signedPow(double t, double rate) { return t < 0.0 ? -std::pow(-t, rate) : std::pow(t, rate); }
+double signedPow(double t, double rate) {
+    return t < 0.0 ? -std::pow(-t, rate) : std::pow(t, rate);
+}
 
-double expIn(double t) { return (std::exp2(10.0 * t) - 1.0) / 1023.0; }
+double expIn(double t) {
+    return (std::exp2(10.0 * t) - 1.0) / 1023.0;
+}
 
 double elasticInRaw(double t, double period) {
     const double shift = period / 4.0;
@@ -45,7 +49,9 @@ double bounceOutRaw(double t) {
     return k * t * t + 0.984375;
 }
 
-double backInRaw(double t, double s) { return t * t * ((s + 1.0) * t - s); }
+double backInRaw(double t, double s) {
+    return t * t * ((s + 1.0) * t - s);
+}
 
 }  // namespace
 

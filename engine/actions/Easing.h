@@ -9,7 +9,9 @@
 // they can and never return a NaN for a finite t.
 namespace engine::easing {
 
-inline float linear(float t) { return t; }
+inline float linear(float t) {
+    return t;
+}
 
 // Polynomial of a rate (> 0): in = t^rate. Rate 1 is linear.
 float easeIn(float t, float rate);

@@ -4,9 +4,15 @@
 
 namespace engine {
 
-FadeIn* FadeIn::create(float duration) { return initAutoreleased(new FadeIn(), duration, uint8_t{255}); }
+FadeIn* FadeIn::create(float duration) {
+    return initAutoreleased(new FadeIn(), duration, uint8_t{255});
+}
 
-FadeIn* FadeIn::clone() const { return create(duration_); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
+FadeIn* FadeIn::clone() const {
+    return create(duration_);
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(duration_);
+}
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return initAutoreleased(new FadeTo(), duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return initAutoreleased(new FadeTo(), duration, opacity);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     if (!initWithDuration(duration)) return false;
@@ -13,7 +15,9 @@ bool FadeTo::init(float duration, uint8_t opacity) {
     return true;
 }
 
-FadeTo* FadeTo::clone() const { return create(duration_, end_); }
+FadeTo* FadeTo::clone() const {
+    return create(duration_, end_);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

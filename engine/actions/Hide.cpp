@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Hide* Hide::create() { return initAutoreleased(new Hide()); }
-Hide* Hide::clone() const { return create(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+Hide* Hide::create() {
+    return initAutoreleased(new Hide());
+}
+Hide* Hide::clone() const {
+    return create();
+}
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 void Hide::execute() {
     if (target_) target_->setVisible(false);

@@ -23,8 +23,12 @@ bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
     return true;
 }
 
-JumpBy* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
-JumpBy* JumpBy::reverse() const { return create(duration_, -delta_, height_, jumps_); }
+JumpBy* JumpBy::clone() const {
+    return create(duration_, delta_, height_, jumps_);
+}
+JumpBy* JumpBy::reverse() const {
+    return create(duration_, -delta_, height_, jumps_);
+}
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -12,7 +12,9 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
     return action;
 }
 
-JumpTo* JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
+JumpTo* JumpTo::clone() const {
+    return create(duration_, end_, height_, jumps_);
+}
 
 JumpBy* JumpTo::reverse() const {
     Log::error("JumpTo: a jump to a position has no reverse");

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return initAutoreleased(new MoveBy(), duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return initAutoreleased(new MoveBy(), duration, delta);
+}
 
 bool MoveBy::init(float duration, const Vec2& delta) {
     if (!initWithDuration(duration)) return false;
@@ -12,8 +14,12 @@ bool MoveBy::init(float duration, const Vec2& delta) {
     return true;
 }
 
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
-MoveBy* MoveBy::reverse() const { return create(duration_, -delta_); }
+MoveBy* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

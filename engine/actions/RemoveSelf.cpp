@@ -5,8 +5,12 @@
 
 namespace engine {
 
-RemoveSelf* RemoveSelf::create() { return initAutoreleased(new RemoveSelf()); }
-RemoveSelf* RemoveSelf::clone() const { return create(); }
+RemoveSelf* RemoveSelf::create() {
+    return initAutoreleased(new RemoveSelf());
+}
+RemoveSelf* RemoveSelf::clone() const {
+    return create();
+}
 
 ActionInstant* RemoveSelf::reverse() const {
     Log::error("RemoveSelf: a removal has no reverse");

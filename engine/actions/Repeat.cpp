@@ -25,7 +25,9 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     return initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
 }
 
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+    return create(inner_->clone(), times_);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* back = inner_->reverse();
@@ -55,8 +57,9 @@ void Repeat::update(float t) {
     const double rounds = static_cast<double>(t) * times_;
     // The progress comes as a float: a round's end counts as reached within its rounding.
     const double reached = rounds + 1e-6 * times_;
-    const unsigned whole =
-        allDone ? times_ : reached <= 0.0 ? 0u : std::min(times_, static_cast<unsigned>(std::floor(reached)));
+    const unsigned whole = allDone          ? times_
+                           : reached <= 0.0 ? 0u
+                                            : std::min(times_, static_cast<unsigned>(std::floor(reached)));
     while (completed_ < whole) {
         if (!target_ || isCancelled()) return;
         inner_->update(1.f);

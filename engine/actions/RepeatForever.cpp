@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return initAutoreleased(new RepeatForever(), action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return initAutoreleased(new RepeatForever(), action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) {
@@ -17,7 +19,9 @@ bool RepeatForever::init(ActionInterval* action) {
     return true;
 }
 
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* back = inner_->reverse();

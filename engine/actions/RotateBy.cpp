@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RotateBy* RotateBy::create(float duration, float degrees) { return initAutoreleased(new RotateBy(), duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return initAutoreleased(new RotateBy(), duration, degrees);
+}
 
 bool RotateBy::init(float duration, float degrees) {
     if (!initWithDuration(duration)) return false;
@@ -12,8 +14,12 @@ bool RotateBy::init(float duration, float degrees) {
     return true;
 }
 
-RotateBy* RotateBy::clone() const { return create(duration_, delta_); }
-RotateBy* RotateBy::reverse() const { return create(duration_, -delta_); }
+RotateBy* RotateBy::clone() const {
+    return create(duration_, delta_);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RotateTo* RotateTo::create(float duration, float degrees) { return initAutoreleased(new RotateTo(), duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return initAutoreleased(new RotateTo(), duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     if (!initWithDuration(duration)) return false;
@@ -15,7 +17,9 @@ bool RotateTo::init(float duration, float degrees) {
     return true;
 }
 
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+    return create(duration_, end_);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

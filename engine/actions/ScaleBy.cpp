@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return initAutoreleased(new ScaleBy(), duration, factorX, factorY);
@@ -19,7 +21,9 @@ bool ScaleBy::init(float duration, float factorX, float factorY) {
     return true;
 }
 
-ScaleBy* ScaleBy::clone() const { return create(duration_, factorX_, factorY_); }
+ScaleBy* ScaleBy::clone() const {
+    return create(duration_, factorX_, factorY_);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (factorX_ == 0.f || factorY_ == 0.f) {

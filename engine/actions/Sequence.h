@@ -41,7 +41,7 @@ protected:
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> starts_;  // start of each child, seconds from the start of the sequence
     double total_ = 0.0;
-    size_t current_ = 0;           // the first child not yet finished
+    size_t current_ = 0;  // the first child not yet finished
     bool currentStarted_ = false;
 };
 

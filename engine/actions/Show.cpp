@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Show* Show::create() { return initAutoreleased(new Show()); }
-Show* Show::clone() const { return create(); }
-ActionInstant* Show::reverse() const { return Hide::create(); }
+Show* Show::create() {
+    return initAutoreleased(new Show());
+}
+Show* Show::clone() const {
+    return create();
+}
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
 void Show::execute() {
     if (target_) target_->setVisible(true);

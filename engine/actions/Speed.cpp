@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Speed* Speed::create(Action* action, float speed) { return initAutoreleased(new Speed(), action, speed); }
+Speed* Speed::create(Action* action, float speed) {
+    return initAutoreleased(new Speed(), action, speed);
+}
 
 bool Speed::init(Action* action, float speed) {
     if (!action) {
@@ -20,7 +22,9 @@ bool Speed::init(Action* action, float speed) {
     return true;
 }
 
-Speed* Speed::clone() const { return create(inner_->clone(), speed_); }
+Speed* Speed::clone() const {
+    return create(inner_->clone(), speed_);
+}
 
 Speed* Speed::reverse() const {
     Action* back = inner_->reverse();

@@ -24,7 +24,9 @@ bool TintBy::init(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t 
     return true;
 }
 
-TintBy* TintBy::clone() const { return create(duration_, deltaR_, deltaG_, deltaB_); }
+TintBy* TintBy::clone() const {
+    return create(duration_, deltaR_, deltaG_, deltaB_);
+}
 
 TintBy* TintBy::reverse() const {
     return create(duration_, static_cast<int16_t>(-deltaR_), static_cast<int16_t>(-deltaG_),

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return initAutoreleased(new TintTo(), duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return initAutoreleased(new TintTo(), duration, color);
+}
 
 bool TintTo::init(float duration, const Color3B& color) {
     if (!initWithDuration(duration)) return false;
@@ -13,7 +15,9 @@ bool TintTo::init(float duration, const Color3B& color) {
     return true;
 }
 
-TintTo* TintTo::clone() const { return create(duration_, end_); }
+TintTo* TintTo::clone() const {
+    return create(duration_, end_);
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -6,9 +6,13 @@
 
 namespace engine::detail {
 
-inline float lerpExact(float a, float b, float t) { return a * (1.f - t) + b * t; }
+inline float lerpExact(float a, float b, float t) {
+    return a * (1.f - t) + b * t;
+}
 
-inline Vec2 lerpExact(Vec2 a, Vec2 b, float t) { return {lerpExact(a.x, b.x, t), lerpExact(a.y, b.y, t)}; }
+inline Vec2 lerpExact(Vec2 a, Vec2 b, float t) {
+    return {lerpExact(a.x, b.x, t), lerpExact(a.y, b.y, t)};
+}
 
 // Rounds and clamps to a colour or opacity channel; eases may overshoot past 0 or 255.
 inline uint8_t toChannel(float value) {

@@ -124,9 +124,9 @@ TEST_F(ActionManagerTest, CallbackThatStopsAllActionsOfItsTargetEndsTheSequenceT
 TEST_F(ActionManagerTest, RepeatForeverStoppedByItsOwnCallbackRunsNoMoreRounds) {
     int calls = 0;
     auto* forever = RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
-        ++calls;
-        node_->stopActionByTag(7);
-    })));
+                                                               ++calls;
+                                                               node_->stopActionByTag(7);
+                                                           })));
     forever->setTag(7);
     node_->runAction(forever);
     frame(5.f);  // fifty rounds' worth of time
@@ -179,7 +179,8 @@ TEST_F(ActionManagerTest, RemoveSelfInTheMiddleOfASequence) {
     WatchedNode* node = WatchedNode::create(&destroyed);
     scene_->addChild(node);
     int after = 0;
-    node->runAction(Sequence::create(DelayTime::create(0.2f), RemoveSelf::create(), CallFunc::create([&] { ++after; })));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.2f), RemoveSelf::create(), CallFunc::create([&] { ++after; })));
     frame(1.f);
     EXPECT_TRUE(destroyed);  // freed at the end of the frame, once the manager let go
     EXPECT_EQ(after, 0);
@@ -268,7 +269,8 @@ TEST_F(ActionManagerTest, TargetsAreSteppedInTheOrderTheyFirstRanAnAction) {
         nodes.push_back(Node::create());
         scene_->addChild(nodes.back());
     }
-    for (int i : {3, 0, 4, 1, 2}) nodes[i]->runAction(Sequence::create(CallFunc::create([&order, i] { order.push_back(i); })));
+    for (int i : {3, 0, 4, 1, 2})
+        nodes[i]->runAction(Sequence::create(CallFunc::create([&order, i] { order.push_back(i); })));
     frame(0.1f);
     EXPECT_EQ(order, (std::vector<int>{3, 0, 4, 1, 2}));
 }

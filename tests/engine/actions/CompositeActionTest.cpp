@@ -84,11 +84,10 @@ TEST_F(CompositeActionTest, RepeatOfASequenceFiresEveryCallbackOncePerRound) {
         unsigned times;
         std::vector<float> steps;
     } cases[] = {
-        {5, {100.f}},          // every round in one step
-        {5, {0.07f, 0.31f}},   // steps that end rounds in the middle of a step
-        {3, {0.25f}},          // steps that land exactly on round ends
-        {1, {1.f / 60.f}},
-        {40, {1.f / 60.f}},
+        {5, {100.f}},         // every round in one step
+        {5, {0.07f, 0.31f}},  // steps that end rounds in the middle of a step
+        {3, {0.25f}},         // steps that land exactly on round ends
+        {1, {1.f / 60.f}},   {40, {1.f / 60.f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.times) + " rounds");
@@ -107,8 +106,7 @@ TEST_F(CompositeActionTest, RepeatOfASequenceFiresEveryCallbackOncePerRound) {
 
 TEST_F(CompositeActionTest, ARoundStartsOnTheFrameThePreviousOneEnds) {
     int starts = 0;
-    node_->runAction(Repeat::create(
-        Sequence::create(CallFunc::create([&] { ++starts; }), DelayTime::create(0.5f)), 3));
+    node_->runAction(Repeat::create(Sequence::create(CallFunc::create([&] { ++starts; }), DelayTime::create(0.5f)), 3));
     frame(0.25f);
     EXPECT_EQ(starts, 1);
     frame(0.25f);  // the first round ends and the second begins at the same instant
@@ -125,7 +123,8 @@ TEST_F(CompositeActionTest, RepeatOfInstantActionsFiresAllOfThemAtOnce) {
 
 TEST_F(CompositeActionTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
     int calls = 0;
-    node_->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; }))));
+    node_->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; }))));
     frame(1.f);
     EXPECT_EQ(calls, 4);
     frame(0.1f);
@@ -231,8 +230,8 @@ public:
 
 TEST_F(CompositeActionTest, SelectorCallbackGetsTheTargetAsSender) {
     Listener listener;
-    node_->runAction(Repeat::create(
-        Sequence::create(DelayTime::create(0.1f), CallFunc::create(&listener, &Listener::onDone)), 2));
+    node_->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create(&listener, &Listener::onDone)), 2));
     frame(1.f);
     EXPECT_EQ(listener.senders, (std::vector<Ref*>{node_, node_}));
 }
@@ -244,7 +243,8 @@ TEST_F(CompositeActionTest, BadCompositesGiveNullAndOneLogLine) {
         std::function<Action*()> make;
         const char* logged;
     } cases[] = {
-        {"sequence with a null child", [&] { return Sequence::create(DelayTime::create(1.f), missing); }, "action 2 of 2"},
+        {"sequence with a null child", [&] { return Sequence::create(DelayTime::create(1.f), missing); },
+         "action 2 of 2"},
         {"empty sequence", [] { return Sequence::createWithActions({}); }, "no actions"},
         {"spawn with a null child", [&] { return Spawn::create(missing); }, "null"},
         {"repeat of nothing", [] { return Repeat::create(nullptr, 2); }, "null"},

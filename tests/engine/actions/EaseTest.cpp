@@ -174,8 +174,7 @@ TEST_F(EaseActionTest, ReverseIsTheMirroredEaseOverTheReversedAction) {
         auto* forward = static_cast<ActionEase*>(ease(MoveBy::create(1.f, {10.f, 0.f})));
         ActionEase* back = forward->reverse();
         ASSERT_NE(back, nullptr);
-        for (float t : {0.1f, 0.35f, 0.5f, 0.8f})
-            EXPECT_NEAR(back->ease(t), 1.f - forward->ease(1.f - t), 1e-5) << t;
+        for (float t : {0.1f, 0.35f, 0.5f, 0.8f}) EXPECT_NEAR(back->ease(t), 1.f - forward->ease(1.f - t), 1e-5) << t;
         node_->setPosition(0.f, 0.f);
         node_->runAction(Sequence::create(forward, back));
         runUntilIdle(node_, {0.1f});

@@ -41,10 +41,20 @@ const Vec2 kStart{10.f, 20.f};
 std::vector<IntervalCase> intervalCases() {
     auto at = [](Vec2 p) { return [p](Node& n) { n.setPosition(p); }; };
     return {
-        {"MoveTo", at(kStart), [](float d) { return MoveTo::create(d, {-35.5f, 140.25f}); },
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{-35.5f, 140.25f})); }},
-        {"MoveBy", at(kStart), [](float d) { return MoveBy::create(d, {0.3f, -0.7f}); },
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), (kStart + Vec2{0.3f, -0.7f})); }},
+        {"MoveTo", at(kStart),
+         [](float d) {
+             return MoveTo::create(d, {-35.5f, 140.25f});
+         },
+         [](const Node& n) {
+             EXPECT_EQ(n.getPosition(), (Vec2{-35.5f, 140.25f}));
+         }},
+        {"MoveBy", at(kStart),
+         [](float d) {
+             return MoveBy::create(d, {0.3f, -0.7f});
+         },
+         [](const Node& n) {
+             EXPECT_EQ(n.getPosition(), (kStart + Vec2{0.3f, -0.7f}));
+         }},
         {"ScaleTo", [](Node& n) { n.setScale(1.7f); }, [](float d) { return ScaleTo::create(d, 0.1f, 2.3f); },
          [](const Node& n) {
              EXPECT_EQ(n.getScaleX(), 0.1f);
@@ -65,18 +75,50 @@ std::vector<IntervalCase> intervalCases() {
          [](const Node& n) { EXPECT_EQ(n.getOpacity(), 255); }},
         {"FadeOut", [](Node& n) { n.setOpacity(200); }, [](float d) { return FadeOut::create(d); },
          [](const Node& n) { EXPECT_EQ(n.getOpacity(), 0); }},
-        {"TintTo", [](Node& n) { n.setColor({255, 255, 255}); }, [](float d) { return TintTo::create(d, 10, 200, 31); },
-         [](const Node& n) { EXPECT_EQ(n.getColor(), (Color3B{10, 200, 31})); }},
-        {"TintBy", [](Node& n) { n.setColor({200, 100, 0}); }, [](float d) { return TintBy::create(d, -101, 55, 7); },
-         [](const Node& n) { EXPECT_EQ(n.getColor(), (Color3B{99, 155, 7})); }},
-        {"JumpTo", at(kStart), [](float d) { return JumpTo::create(d, {100.1f, 50.7f}, 40.f, 3); },
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{100.1f, 50.7f})); }},
-        {"JumpBy", at(kStart), [](float d) { return JumpBy::create(d, {-7.3f, 0.9f}, 25.f, 2); },
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), (kStart + Vec2{-7.3f, 0.9f})); }},
-        {"BezierTo", at(kStart), [](float d) { return BezierTo::create(d, {{0.f, 300.f}, {200.f, -50.f}, {77.7f, 3.3f}}); },
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), (Vec2{77.7f, 3.3f})); }},
-        {"BezierBy", at(kStart), [](float d) { return BezierBy::create(d, {{5.f, 9.f}, {-4.f, 2.f}, {1.1f, -2.2f}}); },
-         [](const Node& n) { EXPECT_EQ(n.getPosition(), (kStart + Vec2{1.1f, -2.2f})); }},
+        {"TintTo",
+         [](Node& n) {
+             n.setColor({255, 255, 255});
+         },
+         [](float d) { return TintTo::create(d, 10, 200, 31); },
+         [](const Node& n) {
+             EXPECT_EQ(n.getColor(), (Color3B{10, 200, 31}));
+         }},
+        {"TintBy",
+         [](Node& n) {
+             n.setColor({200, 100, 0});
+         },
+         [](float d) { return TintBy::create(d, -101, 55, 7); },
+         [](const Node& n) {
+             EXPECT_EQ(n.getColor(), (Color3B{99, 155, 7}));
+         }},
+        {"JumpTo", at(kStart),
+         [](float d) {
+             return JumpTo::create(d, {100.1f, 50.7f}, 40.f, 3);
+         },
+         [](const Node& n) {
+             EXPECT_EQ(n.getPosition(), (Vec2{100.1f, 50.7f}));
+         }},
+        {"JumpBy", at(kStart),
+         [](float d) {
+             return JumpBy::create(d, {-7.3f, 0.9f}, 25.f, 2);
+         },
+         [](const Node& n) {
+             EXPECT_EQ(n.getPosition(), (kStart + Vec2{-7.3f, 0.9f}));
+         }},
+        {"BezierTo", at(kStart),
+         [](float d) {
+             return BezierTo::create(d, {{0.f, 300.f}, {200.f, -50.f}, {77.7f, 3.3f}});
+         },
+         [](const Node& n) {
+             EXPECT_EQ(n.getPosition(), (Vec2{77.7f, 3.3f}));
+         }},
+        {"BezierBy", at(kStart),
+         [](float d) {
+             return BezierBy::create(d, {{5.f, 9.f}, {-4.f, 2.f}, {1.1f, -2.2f}});
+         },
+         [](const Node& n) {
+             EXPECT_EQ(n.getPosition(), (kStart + Vec2{1.1f, -2.2f}));
+         }},
         {"Blink", [](Node& n) { n.setVisible(true); }, [](float d) { return Blink::create(d, 7); },
          [](const Node& n) { EXPECT_TRUE(n.isVisible()); }},
         {"Blink of a hidden node", [](Node& n) { n.setVisible(false); }, [](float d) { return Blink::create(d, 2); },
@@ -144,11 +186,10 @@ TEST_F(IntervalActionTest, RotateToTurnsTheShortWayAndEndsOnTheAngleGiven) {
     const struct {
         float from, to, halfway;
     } cases[] = {
-        {350.f, 10.f, 0.f},   // through 0, not back through 180
+        {350.f, 10.f, 0.f},    // through 0, not back through 180
         {10.f, 350.f, 360.f},  // the other way round: 20 degrees anticlockwise
-        {370.f, 10.f, 10.f},  // already there
-        {-720.f, 90.f, 45.f},
-        {0.f, -90.f, -45.f},
+        {370.f, 10.f, 10.f},   // already there
+        {-720.f, 90.f, 45.f}, {0.f, -90.f, -45.f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
@@ -205,9 +246,10 @@ TEST_F(IntervalActionTest, ReversesUndoTheirAction) {
     node_->setRotation(5.f);
     node_->setScale(2.f);
     node_->setColor({100, 100, 100});
-    auto* there = Sequence::create(MoveBy::create(0.5f, {30.f, -12.f}), RotateBy::create(0.5f, 80.f),
-                                   ScaleBy::create(0.5f, 4.f), TintBy::create(0.5f, 50, -60, 100),
-                                   JumpBy::create(0.5f, {3.f, 4.f}, 10.f, 2), BezierBy::create(0.5f, {{1, 9}, {5, 7}, {2, 2}}));
+    auto* there =
+        Sequence::create(MoveBy::create(0.5f, {30.f, -12.f}), RotateBy::create(0.5f, 80.f), ScaleBy::create(0.5f, 4.f),
+                         TintBy::create(0.5f, 50, -60, 100), JumpBy::create(0.5f, {3.f, 4.f}, 10.f, 2),
+                         BezierBy::create(0.5f, {{1, 9}, {5, 7}, {2, 2}}));
     ASSERT_NE(there, nullptr);
     auto* back = there->reverse();
     ASSERT_NE(back, nullptr);
