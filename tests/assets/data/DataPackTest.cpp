@@ -240,6 +240,13 @@ TEST_F(DataSourceFaults, ADietWithoutFoodFamilyIsRefused) {
   EXPECT_NE(error.find("no food family for the diet 'meat' of dinosaur 1"), std::string::npos) << error;
 }
 
+TEST_F(DataSourceFaults, AValueOfTheWrongTypeIsReportedNotThrown) {
+  layout_["map"]["sites"][3]["x"] = "left";
+  std::string error;
+  EXPECT_FALSE(write(fixtureLayouts(), error));
+  EXPECT_NE(error.find("a value has the wrong type"), std::string::npos) << error;
+}
+
 TEST_F(DataSourceFaults, MissingOrBrokenSourcesAreReported) {
   std::string error;
   std::filesystem::remove(sources_.fonts);

@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ManifestErrors,
                                            BadManifest{"unknownKind", "# x\na.png\tpicture\tdig page\n", "m:2: unknown kind 'picture'"},
                                            BadManifest{"openBrace", "a{key.png\tpack\tdig\n", "m:1: bad name pattern"},
                                            BadManifest{"unknownPlaceholder", "a{colour}.png\tpack\tdig\n", "m:1: bad name pattern"},
+                                           BadManifest{"badRange", "a{1-x}.png\tpack\tdig\n", "m:1: bad name pattern"},
                                            BadManifest{"emptyFeature", "a.png\tpack\t\n", "m:1: bad name pattern or empty feature"}),
                          [](const auto& p) { return std::string(p.param.name); });
 

@@ -155,6 +155,15 @@ TEST_F(TextSourceFaults, MissingEmptyOrBrokenSourcesAreReported) {
   EXPECT_TRUE(written.empty());
 }
 
+TEST_F(TextSourceFaults, AFactOfTheWrongTypeIsReportedNotThrown) {
+  json facts = json::parse(assettest::readText(sources_.dinosaurs));
+  facts["dinosaurs"][2]["mya"][0] = "long ago";
+  assettest::writeText(sources_.dinosaurs, facts.dump());
+  std::string error;
+  EXPECT_FALSE(write(error));
+  EXPECT_NE(error.find("a value has the wrong type"), std::string::npos) << error;
+}
+
 TEST_F(TextSourceFaults, AnUnwritableFolderIsReported) {
   assettest::writeText(out_.path() / "file", "x");
   assettest::writeText(sources_.ui, ui_.dump());

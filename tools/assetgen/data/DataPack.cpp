@@ -315,8 +315,27 @@ bool writeData(const std::string& outDir, std::vector<std::string>& written, std
   return writeData(DataSources::inRepository(), layouts, outDir, written, error);
 }
 
+namespace {
+bool writeDataChecked(const DataSources& sources, const std::vector<DinoLayout>& layouts, const std::string& outDir,
+                      std::vector<std::string>& written, std::string& error);
+}  // namespace
+
 bool writeData(const DataSources& sources, const std::vector<DinoLayout>& layouts, const std::string& outDir,
                std::vector<std::string>& written, std::string& error) {
+  // The tables are read with typed accessors; a value of the wrong type surfaces here as one error line.
+  try {
+    return writeDataChecked(sources, layouts, outDir, written, error);
+  } catch (const json::exception& e) {
+    error = sources.layout.string() + ", " + sources.fonts.string() + " or " + sources.dinosaurs.string() +
+            ": a value has the wrong type (" + e.what() + ")";
+    return false;
+  }
+}
+
+namespace {
+
+bool writeDataChecked(const DataSources& sources, const std::vector<DinoLayout>& layouts, const std::string& outDir,
+                      std::vector<std::string>& written, std::string& error) {
   json layout, fonts, dinosaurs;
   if (!readJson(sources.layout, layout, error) || !readJson(sources.fonts, fonts, error) ||
       !readJson(sources.dinosaurs, dinosaurs, error))
@@ -354,5 +373,7 @@ bool writeData(const DataSources& sources, const std::vector<DinoLayout>& layout
     if (!writePuzzleLayout(dino, layout, facts[dino.key], out, error)) return false;
   return true;
 }
+
+}  // namespace
 
 }  // namespace assetgen

@@ -1,6 +1,7 @@
 #include "tools/assetgen/data/Manifest.h"
 
 #include <cctype>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -36,8 +37,13 @@ bool firstPlaceholder(const std::string& pattern, std::size_t& at, std::size_t& 
     open = true;
   } else {
     const std::size_t dash = inside.find('-');
+    int from = 0, to = -1;
     if (dash == std::string::npos) return false;
-    const int from = std::stoi(inside.substr(0, dash)), to = std::stoi(inside.substr(dash + 1));
+    const char* begin = inside.data();
+    const auto first = std::from_chars(begin, begin + dash, from);
+    const auto second = std::from_chars(begin + dash + 1, begin + inside.size(), to);
+    if (first.ec != std::errc() || first.ptr != begin + dash || second.ec != std::errc() || second.ptr != begin + inside.size())
+      return false;
     for (int n = from; n <= to; ++n) values.push_back(std::to_string(n));
   }
   return true;
@@ -50,11 +56,7 @@ bool validPlaceholders(const std::string& pattern) {
     std::vector<std::string> values;
     bool open = false;
     if (rest.find('{') == std::string::npos) return rest.find('}') == std::string::npos;
-    try {
-      if (!firstPlaceholder(rest, at, length, values, open)) return false;
-    } catch (const std::exception&) {
-      return false;
-    }
+    if (!firstPlaceholder(rest, at, length, values, open)) return false;
     if (!open && values.empty()) return false;
     rest = rest.substr(at + length);
   }

@@ -157,7 +157,13 @@ bool writeTexts(const TextSources& sources, const std::string& outDir, std::vect
       !readJson(sources.dinosaurs, facts, error))
     return false;
   std::vector<Entry> entries;
-  if (!collectUi(ui, sources.ui, entries, error) || !collectDinosaurs(facts, texts, sources, entries, error)) return false;
+  // Typed reads of a value of the wrong type surface here as one error line.
+  try {
+    if (!collectUi(ui, sources.ui, entries, error) || !collectDinosaurs(facts, texts, sources, entries, error)) return false;
+  } catch (const json::exception& e) {
+    error = sources.dinosaurs.string() + " or " + sources.dinosaurTexts.string() + ": a value has the wrong type (" + e.what() + ")";
+    return false;
+  }
 
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
