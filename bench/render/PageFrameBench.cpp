@@ -39,8 +39,9 @@ engine::Image backgroundPicture() {
     engine::Image image(WIDTH, HEIGHT);
     for (int y = 0; y < HEIGHT; ++y)
         for (int x = 0; x < WIDTH; ++x)
-            image.setPixel(x, y, {static_cast<uint8_t>(90 + y * 120 / HEIGHT), static_cast<uint8_t>(160 + x * 60 / WIDTH),
-                                  220, 255});
+            image.setPixel(
+                x, y,
+                {static_cast<uint8_t>(90 + y * 120 / HEIGHT), static_cast<uint8_t>(160 + x * 60 / WIDTH), 220, 255});
     return image;
 }
 
@@ -77,8 +78,8 @@ std::vector<engine::Sprite*> buildPage(engine::Scene& scene, bool particles) {
     background->setAnchorPoint({0.f, 0.f});
     scene.addChild(background, -1);
 
-    static const engine::Color4B colors[4] = {{230, 80, 60, 255}, {60, 180, 90, 255}, {70, 110, 230, 255},
-                                              {240, 200, 60, 255}};
+    static const engine::Color4B colors[4] = {
+        {230, 80, 60, 255}, {60, 180, 90, 255}, {70, 110, 230, 255}, {240, 200, 60, 255}};
     std::array<engine::Texture2D*, 4> textures{};
     for (size_t t = 0; t < textures.size(); ++t) textures[t] = engine::Texture2D::create(disc(96, colors[t]));
     for (int i = 0; i < 60; ++i) {
@@ -164,8 +165,12 @@ void runFrames(benchmark::State& state, bool page, bool particles) {
 }
 
 // Argument 1: the whole page; 0: the page without its smoke, to show what the particles cost.
-void BM_PageFrame1080p(benchmark::State& state) { runFrames(state, true, state.range(0) != 0); }
-void BM_EmptyFrame1080p(benchmark::State& state) { runFrames(state, false, false); }
+void BM_PageFrame1080p(benchmark::State& state) {
+    runFrames(state, true, state.range(0) != 0);
+}
+void BM_EmptyFrame1080p(benchmark::State& state) {
+    runFrames(state, false, false);
+}
 
 }  // namespace
 

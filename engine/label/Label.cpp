@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-int toPixels(float points) { return static_cast<int>(std::lround(points)); }
+int toPixels(float points) {
+    return static_cast<int>(std::lround(points));
+}
 
 // Draws `surface`'s alpha as coverage of `color` over `dst` (straight alpha "over").
 void blitCoverage(Image& dst, SDL_Surface* surface, int left, int top, Color4B color) {
@@ -58,7 +60,9 @@ std::string shortForLog(const std::string& text) {
 
 }  // namespace
 
-Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Label::~Label() = default;
 
@@ -171,8 +175,8 @@ void Label::relayout() {
     FontLibrary& fonts = FontLibrary::getInstance();
     const auto* chain = fonts.getChain(fontName_, toPixels(fontSize_));
     fontGeneration_ = fonts.getGeneration();
-    layout_ = chain ? TextLayout::make(text_, *chain, toPixels(dimensions_.width), toPixels(lineSpacing_))
-                    : TextLayout{};
+    layout_ =
+        chain ? TextLayout::make(text_, *chain, toPixels(dimensions_.width), toPixels(lineSpacing_)) : TextLayout{};
     if (layout_.invalidBytes() > 0)
         Log::warning("label '", shortForLog(text_), "': ", layout_.invalidBytes(),
                      " bytes of invalid UTF-8 shown as U+FFFD");
@@ -203,7 +207,9 @@ const TextLayout& Label::getLayout() {
     return layout_;
 }
 
-size_t Label::getLineCount() { return getLayout().lineCount(); }
+size_t Label::getLineCount() {
+    return getLayout().lineCount();
+}
 
 float Label::getLineWidth(size_t line) {
     const auto& lines = getLayout().lines();
@@ -244,8 +250,7 @@ void Label::rasterise() {
             const int lineTop = blockTop + static_cast<int>(li) * layout_.lineAdvance();
             for (const TextRun& run : line.runs) {
                 if (run.utf8.empty() || onlySpaces(run.utf8)) continue;
-                TTF_Font* font = chain ? (run.fontIndex < chain->size() ? (*chain)[run.fontIndex] : nullptr)
-                                       : run.font;
+                TTF_Font* font = chain ? (run.fontIndex < chain->size() ? (*chain)[run.fontIndex] : nullptr) : run.font;
                 if (!font) continue;
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
                 if (!glyphs) continue;

@@ -44,8 +44,7 @@ public:
                                 TextVAlignment vAlignment = TextVAlignment::Top);
     // `family`: a fontconfig pattern; "" or FontLibrary::SYSTEM_FONT ("dummy") is the system font.
     static Label* createWithSystemFont(const std::string& text, const std::string& family, float fontSize,
-                                       const Size& dimensions = {},
-                                       TextHAlignment hAlignment = TextHAlignment::Left,
+                                       const Size& dimensions = {}, TextHAlignment hAlignment = TextHAlignment::Left,
                                        TextVAlignment vAlignment = TextVAlignment::Top);
 
     bool init(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
@@ -132,7 +131,7 @@ private:
 
     unsigned fontGeneration_ = 0;
     TextLayout layout_;
-    Size box_;         // the text box inside the picture, before outline and shadow
+    Size box_;  // the text box inside the picture, before outline and shadow
     int outlinePad_ = 0;
     std::unique_ptr<Image> image_;
     bool imageDirty_ = true;

@@ -68,23 +68,43 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool isSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
+bool isSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
 
 // Scripts written without spaces between words: a line may break before or after any of these.
 bool isCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) ||   // radicals, CJK punctuation, kana, ideographs
-           (cp >= 0xAC00 && cp <= 0xD7AF) ||   // Hangul syllables
-           (cp >= 0xF900 && cp <= 0xFAFF) ||   // compatibility ideographs
-           (cp >= 0xFF00 && cp <= 0xFFEF) ||   // full-width forms
+    return (cp >= 0x2E80 && cp <= 0x9FFF) ||  // radicals, CJK punctuation, kana, ideographs
+           (cp >= 0xAC00 && cp <= 0xD7AF) ||  // Hangul syllables
+           (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility ideographs
+           (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width forms
            (cp >= 0x20000 && cp <= 0x2FFFF);  // ideograph extensions
 }
 
 // Closing punctuation that must stay on the line of the character before it.
 bool noBreakBefore(char32_t cp) {
     switch (cp) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A:
-        case 0xFF1B: case 0x300D: case 0x300F: case 0x3011: case 0xFF09: case 0x30FC: case 0x3005:
-        case U'!': case U'?': case U'.': case U',': case U':': case U';': case U')':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0xFF09:
+        case 0x30FC:
+        case 0x3005:
+        case U'!':
+        case U'?':
+        case U'.':
+        case U',':
+        case U':':
+        case U';':
+        case U')':
             return true;
         default:
             return false;
@@ -109,12 +129,18 @@ Script scriptOf(char32_t cp) {
 // Letters a font must all have to be chosen for a whole script.
 std::u32string_view sampleOf(Script script) {
     switch (script) {
-        case Script::Greek: return U"ΑΒΓΔΘΛΞΠΣΦΨΩαβγδεζηθικλμνξοπρστυφχψωάέήίόύώ";
-        case Script::Cyrillic: return U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяё";
-        case Script::Han: return U"恐龙化石的是一不了人我在有他这中大来上国个到说们为子和你地出道也时年";
-        case Script::Kana: return U"あいうえおかきくけこさしすせそたちつてとアイウエオカキクケコサシスセソ";
-        case Script::Hangul: return U"공룡가나다라마바사아자차카타파하";
-        default: return {};
+        case Script::Greek:
+            return U"ΑΒΓΔΘΛΞΠΣΦΨΩαβγδεζηθικλμνξοπρστυφχψωάέήίόύώ";
+        case Script::Cyrillic:
+            return U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяё";
+        case Script::Han:
+            return U"恐龙化石的是一不了人我在有他这中大来上国个到说们为子和你地出道也时年";
+        case Script::Kana:
+            return U"あいうえおかきくけこさしすせそたちつてとアイウエオカキクケコサシスセソ";
+        case Script::Hangul:
+            return U"공룡가나다라마바사아자차카타파하";
+        default:
+            return {};
     }
 }
 
@@ -188,8 +214,7 @@ private:
 
 }  // namespace
 
-TextLayout TextLayout::make(std::string_view text, const std::vector<TTF_Font*>& chain, int maxWidth,
-                            int lineSpacing) {
+TextLayout TextLayout::make(std::string_view text, const std::vector<TTF_Font*>& chain, int maxWidth, int lineSpacing) {
     assert(!chain.empty() && "a text layout needs at least one font");
     TextLayout layout;
     layout.lineSpacing_ = lineSpacing;

@@ -110,7 +110,9 @@ void Menu::onTouchEnded(Touch*, Event*) {
     }
 }
 
-void Menu::onTouchCancelled(Touch*, Event*) { stopTracking(); }
+void Menu::onTouchCancelled(Touch*, Event*) {
+    stopTracking();
+}
 
 void Menu::stopTracking() {
     if (selectedItem_) selectedItem_->unselected();

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-MenuItem::MenuItem() { setAnchorPoint({0.5f, 0.5f}); }
+MenuItem::MenuItem() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 MenuItem::~MenuItem() = default;
 
@@ -37,9 +39,13 @@ void MenuItem::activate() {
     release();
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
 void MenuItem::setEnabled(bool enabled) {
     enabled_ = enabled;

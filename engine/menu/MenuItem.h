@@ -24,7 +24,9 @@ public:
     ~MenuItem() override;
 
     void setCallback(const Callback& callback) { callback_ = callback; }
-    void setSelector(const Selector& selector) { callback_ = [selector](Ref* sender) { selector(sender); }; }
+    void setSelector(const Selector& selector) {
+        callback_ = [selector](Ref* sender) { selector(sender); };
+    }
 
     // Calls the callback when enabled.
     virtual void activate();

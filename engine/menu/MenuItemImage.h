@@ -22,8 +22,8 @@ public:
     static MenuItemImage* createWithSpriteFrameNames(const std::string& normalFrame, const std::string& selectedFrame,
                                                      const std::string& disabledFrame, const Callback& callback = {});
 
-    bool initWithFiles(const std::string& normalFile, const std::string& selectedFile,
-                       const std::string& disabledFile, const Callback& callback, bool frames);
+    bool initWithFiles(const std::string& normalFile, const std::string& selectedFile, const std::string& disabledFile,
+                       const Callback& callback, bool frames);
 
     std::string getDescription() const override { return "MenuItemImage"; }
 

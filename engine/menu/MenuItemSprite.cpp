@@ -37,9 +37,13 @@ void MenuItemSprite::setNormalImage(Node* image) {
     if (normal_) setContentSize(normal_->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selectedImage_, image); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(selectedImage_, image);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabled_, image); }
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(disabled_, image);
+}
 
 void MenuItemSprite::selected() {
     MenuItem::selected();
@@ -58,8 +62,10 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normal_;
-    if (!isEnabled() && disabled_) shown = disabled_;
-    else if (isEnabled() && isSelected() && selectedImage_) shown = selectedImage_;
+    if (!isEnabled() && disabled_)
+        shown = disabled_;
+    else if (isEnabled() && isSelected() && selectedImage_)
+        shown = selectedImage_;
     for (Node* image : {normal_, selectedImage_, disabled_})
         if (image) image->setVisible(image == shown);
 }

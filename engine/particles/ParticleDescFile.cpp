@@ -25,19 +25,31 @@ struct KeyRule {
     std::function<void(ParticleDesc&, const std::string&)> setText;
 };
 
-KeyRule number(std::function<void(ParticleDesc&, double)> set) { return {KeyRule::Number, std::move(set), {}}; }
-KeyRule integer(std::function<void(ParticleDesc&, double)> set) { return {KeyRule::Integer, std::move(set), {}}; }
-KeyRule boolean(std::function<void(ParticleDesc&, double)> set) { return {KeyRule::Boolean, std::move(set), {}}; }
+KeyRule number(std::function<void(ParticleDesc&, double)> set) {
+    return {KeyRule::Number, std::move(set), {}};
+}
+KeyRule integer(std::function<void(ParticleDesc&, double)> set) {
+    return {KeyRule::Integer, std::move(set), {}};
+}
+KeyRule boolean(std::function<void(ParticleDesc&, double)> set) {
+    return {KeyRule::Boolean, std::move(set), {}};
+}
 
-float f(double v) { return static_cast<float>(v); }
+float f(double v) {
+    return static_cast<float>(v);
+}
 
 const std::unordered_map<std::string, KeyRule>& rules() {
     static const std::unordered_map<std::string, KeyRule> table = {
         {"maxParticles", integer([](ParticleDesc& d, double v) { d.totalParticles = static_cast<int>(v); })},
-        {"duration", number([](ParticleDesc& d, double v) { d.duration = v < 0 ? ParticleDesc::DURATION_INFINITY : f(v); })},
+        {"duration",
+         number([](ParticleDesc& d, double v) { d.duration = v < 0 ? ParticleDesc::DURATION_INFINITY : f(v); })},
         {"emissionRate", number([](ParticleDesc& d, double v) { d.emissionRate = f(v); })},
-        {"emitterType", integer([](ParticleDesc& d, double v) { d.emitterMode = static_cast<EmitterMode>(static_cast<int>(v)); })},
-        {"positionType", integer([](ParticleDesc& d, double v) { d.positionType = static_cast<ParticlePositionType>(static_cast<int>(v)); })},
+        {"emitterType",
+         integer([](ParticleDesc& d, double v) { d.emitterMode = static_cast<EmitterMode>(static_cast<int>(v)); })},
+        {"positionType", integer([](ParticleDesc& d, double v) {
+             d.positionType = static_cast<ParticlePositionType>(static_cast<int>(v));
+         })},
         {"sourcePositionx", number([](ParticleDesc& d, double v) { d.sourcePosition.x = f(v); })},
         {"sourcePositiony", number([](ParticleDesc& d, double v) { d.sourcePosition.y = f(v); })},
         {"sourcePositionVariancex", number([](ParticleDesc& d, double v) { d.positionVariance.x = f(v); })},
@@ -107,7 +119,9 @@ bool isBlendFactor(GLenum factor) {
 }
 
 // Our textures are premultiplied, so a source factor of SRC_ALPHA would apply alpha twice.
-GLenum premultipliedSource(GLenum src) { return src == GL_SRC_ALPHA ? GL_ONE : src; }
+GLenum premultipliedSource(GLenum src) {
+    return src == GL_SRC_ALPHA ? GL_ONE : src;
+}
 
 // The first fault of a parsed description, or empty.
 std::string checkRanges(const ParticleDesc& d) {
@@ -124,7 +138,8 @@ std::string checkRanges(const ParticleDesc& d) {
         return "finishParticleSize is negative (only -1, same as the start size, is allowed)";
     if (d.emissionRate < 0.f && d.emissionRate != ParticleDesc::RATE_FROM_LIFE)
         return "emissionRate is negative (only -1, from the life, is allowed)";
-    if (!isBlendFactor(d.blend.src)) return "blendFuncSource " + std::to_string(d.blend.src) + " is not a GL blend factor";
+    if (!isBlendFactor(d.blend.src))
+        return "blendFuncSource " + std::to_string(d.blend.src) + " is not a GL blend factor";
     if (!isBlendFactor(d.blend.dst))
         return "blendFuncDestination " + std::to_string(d.blend.dst) + " is not a GL blend factor";
     return {};

@@ -34,7 +34,9 @@ ParticleDesc ParticleExplosion::defaultDesc(int total) {
     };
 }
 
-ParticleExplosion* ParticleExplosion::create() { return createWithTotalParticles(DEFAULT_TOTAL_PARTICLES); }
+ParticleExplosion* ParticleExplosion::create() {
+    return createWithTotalParticles(DEFAULT_TOTAL_PARTICLES);
+}
 
 ParticleExplosion* ParticleExplosion::createWithTotalParticles(int total) {
     return createAutoreleased<ParticleExplosion>(defaultDesc(total));

@@ -33,7 +33,9 @@ ParticleDesc ParticleSmoke::defaultDesc(int total) {
     };
 }
 
-ParticleSmoke* ParticleSmoke::create() { return createWithTotalParticles(DEFAULT_TOTAL_PARTICLES); }
+ParticleSmoke* ParticleSmoke::create() {
+    return createWithTotalParticles(DEFAULT_TOTAL_PARTICLES);
+}
 
 ParticleSmoke* ParticleSmoke::createWithTotalParticles(int total) {
     return createAutoreleased<ParticleSmoke>(defaultDesc(total));

@@ -16,7 +16,9 @@ namespace {
 
 constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180.f;
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 Color4F varied(const Color4F& base, const Color4F& variance, Random& random) {
     // One draw per channel, in r, g, b, a order.
@@ -49,7 +51,9 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::create(const ParticleDesc& desc) { return createAutoreleased<ParticleSystem>(desc); }
+ParticleSystem* ParticleSystem::create(const ParticleDesc& desc) {
+    return createAutoreleased<ParticleSystem>(desc);
+}
 
 ParticleSystem* ParticleSystem::createWithFile(const std::string& plistFile) {
     auto* system = new ParticleSystem();
@@ -280,9 +284,15 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     for (const Particle& p : particles_) {
         Vec2 center;
         switch (desc_.positionType) {
-            case ParticlePositionType::Grouped: center = transform.apply(p.pos); break;
-            case ParticlePositionType::Free: center = p.origin + linear.apply(p.pos); break;
-            case ParticlePositionType::Relative: center = parentToWorld.apply(p.origin) + linear.apply(p.pos); break;
+            case ParticlePositionType::Grouped:
+                center = transform.apply(p.pos);
+                break;
+            case ParticlePositionType::Free:
+                center = p.origin + linear.apply(p.pos);
+                break;
+            case ParticlePositionType::Relative:
+                center = parentToWorld.apply(p.origin) + linear.apply(p.pos);
+                break;
         }
         const float half = p.size * 0.5f;
         const float theta = -p.rotation * DEG_TO_RAD;  // clockwise degrees to counter-clockwise radians

@@ -118,8 +118,8 @@ private:
     friend T* createAutoreleased(Args&&... args);
 
     struct Particle {
-        Vec2 pos;        // from the emission origin, in node units
-        Vec2 origin;     // emission point: world (Free), parent space (Relative), unused (Grouped)
+        Vec2 pos;     // from the emission origin, in node units
+        Vec2 origin;  // emission point: world (Free), parent space (Relative), unused (Grouped)
         Color4F color, deltaColor;
         float size = 0.f, deltaSize = 0.f;
         float rotation = 0.f, deltaRotation = 0.f;

@@ -31,8 +31,8 @@ void TransitionFade::drawOverlay(Renderer& renderer, const AffineTransform& tran
     const float w = contentSize_.width, h = contentSize_.height;
     const Vec2 bl = transform.apply(Vec2{0.f, 0.f}), br = transform.apply(Vec2{w, 0.f});
     const Vec2 tl = transform.apply(Vec2{0.f, h}), tr = transform.apply(Vec2{w, h});
-    const Vertex quad[4] = {{bl.x, bl.y, c, 0.f, 1.f}, {br.x, br.y, c, 1.f, 1.f},
-                            {tl.x, tl.y, c, 0.f, 0.f}, {tr.x, tr.y, c, 1.f, 0.f}};
+    const Vertex quad[4] = {
+        {bl.x, bl.y, c, 0.f, 1.f}, {br.x, br.y, c, 1.f, 1.f}, {tl.x, tl.y, c, 0.f, 0.f}, {tr.x, tr.y, c, 1.f, 0.f}};
     renderer.drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), quad, 1);
 }
 

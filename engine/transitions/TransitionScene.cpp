@@ -70,7 +70,9 @@ void TransitionScene::finish() {
     if (director->getRunningScene() == this) director->replaceScene(inScene_.get());
 }
 
-AffineTransform TransitionScene::effectTransform(Which, float) const { return AffineTransform::identity(); }
+AffineTransform TransitionScene::effectTransform(Which, float) const {
+    return AffineTransform::identity();
+}
 
 void TransitionScene::drawOverlay(Renderer&, const AffineTransform&, float) {}
 

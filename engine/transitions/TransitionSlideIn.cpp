@@ -24,10 +24,18 @@ AffineTransform TransitionSlideIn::effectTransform(Which which, float t) const {
     // Where the incoming scene starts: one window beyond its edge.
     Vec2 start;
     switch (edge_) {
-        case SlideEdge::Left: start = {-w, 0.f}; break;
-        case SlideEdge::Right: start = {w, 0.f}; break;
-        case SlideEdge::Bottom: start = {0.f, -h}; break;
-        case SlideEdge::Top: start = {0.f, h}; break;
+        case SlideEdge::Left:
+            start = {-w, 0.f};
+            break;
+        case SlideEdge::Right:
+            start = {w, 0.f};
+            break;
+        case SlideEdge::Bottom:
+            start = {0.f, -h};
+            break;
+        case SlideEdge::Top:
+            start = {0.f, h};
+            break;
     }
     const Vec2 offset = start * (1.f - easedAt(t));
     const Vec2 at = which == Which::In ? offset : offset - start;

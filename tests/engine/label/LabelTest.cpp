@@ -8,11 +8,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/label/FontLibrary.h"
+#include "engine/platform/ScratchDirectory.h"
+#include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/platform/ScratchDirectory.h"
-#include "engine/render/GLTestContext.h"
 
 namespace engine {
 namespace {
@@ -97,19 +97,18 @@ TEST_P(LabelWrapTest, BreaksIntoLinesThatFitAndLosesNoCharacter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LabelWrapTest,
-    testing::Values(WrapCase{"NoWidthOneLine", "aaa aaa aaa aaa", "", 0.f, 1},
-                    WrapCase{"TwoWordsFit", "aaa aaa aaa aaa", "aaa aaa", 1.f, 2},
-                    WrapCase{"TwoWordsJustDoNotFit", "aaa aaa aaa aaa", "aaa aaa", -1.f, 4},
-                    WrapCase{"NewlinesAlwaysBreak", "aaa\naaa", "", 0.f, 2},
-                    WrapCase{"EmptyLineKept", "aaa\n\naaa", "", 0.f, 3},
-                    WrapCase{"LongWordBrokenInside", "aaaaaaaaaaaa", "aaa", 1.f, 4},
-                    WrapCase{"CjkBreaksBetweenCharacters", "恐龙恐龙恐龙", "恐龙", 1.f, 3},
-                    WrapCase{"CjkClosingMarkStaysWithItsCharacter", "恐龙。恐龙", "恐龙", 1.f, 3},
-                    WrapCase{"Cyrillic", "динозавр динозавр", "динозавр", 1.f, 2},
-                    WrapCase{"Greek", "δεινόσαυρος δεινόσαυρος", "δεινόσαυρος", 1.f, 2}),
-    [](const testing::TestParamInfo<WrapCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LabelWrapTest,
+                         testing::Values(WrapCase{"NoWidthOneLine", "aaa aaa aaa aaa", "", 0.f, 1},
+                                         WrapCase{"TwoWordsFit", "aaa aaa aaa aaa", "aaa aaa", 1.f, 2},
+                                         WrapCase{"TwoWordsJustDoNotFit", "aaa aaa aaa aaa", "aaa aaa", -1.f, 4},
+                                         WrapCase{"NewlinesAlwaysBreak", "aaa\naaa", "", 0.f, 2},
+                                         WrapCase{"EmptyLineKept", "aaa\n\naaa", "", 0.f, 3},
+                                         WrapCase{"LongWordBrokenInside", "aaaaaaaaaaaa", "aaa", 1.f, 4},
+                                         WrapCase{"CjkBreaksBetweenCharacters", "恐龙恐龙恐龙", "恐龙", 1.f, 3},
+                                         WrapCase{"CjkClosingMarkStaysWithItsCharacter", "恐龙。恐龙", "恐龙", 1.f, 3},
+                                         WrapCase{"Cyrillic", "динозавр динозавр", "динозавр", 1.f, 2},
+                                         WrapCase{"Greek", "δεινόσαυρος δεινόσαυρος", "δεινόσαυρος", 1.f, 2}),
+                         [](const testing::TestParamInfo<WrapCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LabelTest, LineSpacingAddsBetweenLinesOnly) {
     Label* label = make("a\nb\nc");
@@ -241,8 +240,8 @@ TEST_F(LabelTest, AlignmentPlacesTheLineInsideTheBox) {
         TextHAlignment alignment;
         float expectedLeft;  // as a fraction of the free space
     };
-    for (const Case& c : {Case{TextHAlignment::Left, 0.f}, Case{TextHAlignment::Center, 0.5f},
-                          Case{TextHAlignment::Right, 1.f}}) {
+    for (const Case& c :
+         {Case{TextHAlignment::Left, 0.f}, Case{TextHAlignment::Center, 0.5f}, Case{TextHAlignment::Right, 1.f}}) {
         Label* label = Label::createWithSystemFont("IIII", kFamily, kSize, Size{200.f, 0.f}, c.alignment);
         ASSERT_NE(label, nullptr);
         const float free = 200.f - label->getLineWidth(0);

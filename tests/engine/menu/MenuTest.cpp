@@ -64,10 +64,18 @@ protected:
     void play(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
             switch (s.what) {
-                case 'd': input_.touchDown(1, s.at); break;
-                case 'm': input_.touchMove(1, s.at); break;
-                case 'u': input_.touchUp(1, s.at); break;
-                case 'c': input_.touchCancel(1, s.at); break;
+                case 'd':
+                    input_.touchDown(1, s.at);
+                    break;
+                case 'm':
+                    input_.touchMove(1, s.at);
+                    break;
+                case 'u':
+                    input_.touchUp(1, s.at);
+                    break;
+                case 'c':
+                    input_.touchCancel(1, s.at);
+                    break;
             }
         }
     }

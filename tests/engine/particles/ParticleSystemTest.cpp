@@ -95,8 +95,8 @@ TEST_F(ParticleSystemTest, SmokeRunsUntilStopped) {
 // The number alive each frame depends on every drawn life: a fixed seed must repeat it exactly.
 std::vector<size_t> countsWithSeed(uint64_t seed) {
     Random::seedAll(seed);
-    ParticleSystem* system = ParticleSystem::create(
-        {.totalParticles = 200, .emissionRate = 120.f, .life = 0.6f, .lifeVariance = 0.5f});
+    ParticleSystem* system =
+        ParticleSystem::create({.totalParticles = 200, .emissionRate = 120.f, .life = 0.6f, .lifeVariance = 0.5f});
     std::vector<size_t> counts;
     for (int frame = 0; frame < 180; ++frame) {
         system->update(kFrame);
@@ -171,14 +171,14 @@ TEST_P(ParticleFollowTest, LiveParticlesFollowWhatTheirPositionTypeSays) {
     EXPECT_FALSE(lit(pixel(c.litX == 30 ? 90 : 30, 64)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, ParticleFollowTest,
-                         testing::Values(FollowCase{"FreeStaysWhenTheEmitterMoves", ParticlePositionType::Free, false, 30},
-                                         FollowCase{"FreeStaysWhenTheParentMoves", ParticlePositionType::Free, true, 30},
-                                         FollowCase{"RelativeStaysWhenTheEmitterMoves",
-                                                    ParticlePositionType::Relative, false, 30},
-                                         FollowCase{"RelativeFollowsTheParent", ParticlePositionType::Relative, true, 90},
-                                         FollowCase{"GroupedFollowsTheEmitter", ParticlePositionType::Grouped, false, 90}),
-                         [](const testing::TestParamInfo<FollowCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, ParticleFollowTest,
+    testing::Values(FollowCase{"FreeStaysWhenTheEmitterMoves", ParticlePositionType::Free, false, 30},
+                    FollowCase{"FreeStaysWhenTheParentMoves", ParticlePositionType::Free, true, 30},
+                    FollowCase{"RelativeStaysWhenTheEmitterMoves", ParticlePositionType::Relative, false, 30},
+                    FollowCase{"RelativeFollowsTheParent", ParticlePositionType::Relative, true, 90},
+                    FollowCase{"GroupedFollowsTheEmitter", ParticlePositionType::Grouped, false, 90}),
+    [](const testing::TestParamInfo<FollowCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ParticleDrawTest, SameSeedDrawsTheSamePicture) {
     auto picture = [&](uint64_t seed) {

@@ -63,19 +63,24 @@ struct Kind {
 
 const Kind kKinds[] = {
     {"Cut", [](float d, Scene* s) -> TransitionScene* { return TransitionScene::create(d, s); }},
-    {"Fade", [](float d, Scene* s) -> TransitionScene* { return TransitionFade::create(d, s, {255, 255, 255}); }},
+    {"Fade",
+     [](float d, Scene* s) -> TransitionScene* {
+         return TransitionFade::create(d, s, {255, 255, 255});
+     }},
     {"Flip", [](float d, Scene* s) -> TransitionScene* { return TransitionFlipAngular::create(d, s); }},
     {"FlipLeftOver",
      [](float d, Scene* s) -> TransitionScene* {
          return TransitionFlipAngular::create(d, s, FlipOrientation::LeftOver);
      }},
     {"RotoZoom", [](float d, Scene* s) -> TransitionScene* { return TransitionRotoZoom::create(d, s); }},
-    {"SlideFromLeft", [](float d, Scene* s) -> TransitionScene* { return TransitionSlideIn::create(d, s, SlideEdge::Left); }},
+    {"SlideFromLeft",
+     [](float d, Scene* s) -> TransitionScene* { return TransitionSlideIn::create(d, s, SlideEdge::Left); }},
     {"SlideFromRight",
      [](float d, Scene* s) -> TransitionScene* { return TransitionSlideIn::create(d, s, SlideEdge::Right); }},
     {"SlideFromBottom",
      [](float d, Scene* s) -> TransitionScene* { return TransitionSlideIn::create(d, s, SlideEdge::Bottom); }},
-    {"SlideFromTop", [](float d, Scene* s) -> TransitionScene* { return TransitionSlideIn::create(d, s, SlideEdge::Top); }},
+    {"SlideFromTop",
+     [](float d, Scene* s) -> TransitionScene* { return TransitionSlideIn::create(d, s, SlideEdge::Top); }},
 };
 
 class TransitionLifecycleTest : public testing::TestWithParam<Kind> {
