@@ -24,12 +24,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
     Element* element = find(target);
     if (!element) {
-        element = new Element{target, {}, 0, false};
+        element = new Element{target, {}, 0, false, false};
         target->retain();
         elements_.push_back(element);
         byTarget_.emplace(target, element);
     }
     if (paused) pausedTargets_.insert(target);
+    element->paused = pausedTargets_.count(target) != 0;
     action->retain();
     action->parent_ = nullptr;
     element->slots.push_back(Slot{action, false, updating_});
@@ -55,8 +56,10 @@ void ActionManager::removeSlot(Element& element, size_t index) {
 }
 
 void ActionManager::removeAllActions() {
-    for (Element* element : elements_)
+    for (Element* element : elements_) {
         for (size_t i = 0; i < element->slots.size(); ++i) removeSlot(*element, i);
+        element->paused = false;
+    }
     pausedTargets_.clear();
     collectGarbage();
     flushReleases();
@@ -68,6 +71,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     pausedTargets_.erase(target);
     Element* element = find(target);
     if (!element) return;
+    element->paused = false;
     for (size_t i = 0; i < element->slots.size(); ++i) removeSlot(*element, i);
     collectGarbage();
     flushReleases();
@@ -136,10 +140,14 @@ size_t ActionManager::getNumberOfRunningActions() const {
 
 void ActionManager::pauseTarget(Node* target) {
     pausedTargets_.insert(target);
+    if (Element* element = find(target)) element->paused = true;
 }
+
 void ActionManager::resumeTarget(Node* target) {
     pausedTargets_.erase(target);
+    if (Element* element = find(target)) element->paused = false;
 }
+
 bool ActionManager::isTargetPaused(const Node* target) const {
     return pausedTargets_.count(target) != 0;
 }
@@ -156,7 +164,7 @@ void ActionManager::update(float dt) {
         const size_t slotCount = element->slots.size();
         for (size_t i = 0; i < slotCount; ++i) {
             // A callback earlier in this frame may have paused the target.
-            if (!pausedTargets_.empty() && pausedTargets_.count(element->target)) break;
+            if (element->paused) break;
             if (element->slots[i].removed || element->slots[i].freshThisTick) continue;
             Action* action = element->slots[i].action;
             stepping_ = action;

@@ -62,6 +62,7 @@ private:
         std::vector<Slot> slots;
         size_t running = 0;  // slots not removed
         bool hasRemovedSlots = false;
+        bool paused = false;  // mirrors pausedTargets_, read once per action in update()
     };
 
     Element* find(const Node* target) const;
