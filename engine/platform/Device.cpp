@@ -23,11 +23,20 @@ LanguageType& currentLanguage() {
     return language;
 }
 
+int& platformApiLevel() {
+    static int level = Device::DESKTOP_API_LEVEL;
+    return level;
+}
+
 }  // namespace
 
 LanguageType Device::getCurrentLanguage() { return currentLanguage(); }
 
 void Device::setCurrentLanguage(LanguageType language) { currentLanguage() = language; }
+
+int Device::getPlatformApiLevel() { return platformApiLevel(); }
+
+void Device::setPlatformApiLevel(int level) { platformApiLevel() = level; }
 
 LanguageType Device::languageFromCode(std::string_view code) {
     if (code.size() < 2) return LanguageType::English;

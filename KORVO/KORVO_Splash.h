@@ -1,0 +1,42 @@
+#pragma once
+// KORVO_Splash: the layer shown once per launch before the first page: a white background, the
+// studio logo with its tune, then the splash picture fading in, then the game selector. It takes
+// no input. It is a plain layer, not a page: no back key, no curtain.
+//
+// The logo is an animated skeleton; until the skeleton node is part of the frame, and whenever the
+// logo cannot be made, the splash goes straight on to the picture, so a launch never hangs here.
+#include <string>
+
+#include "engine/base/Size.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Sprite;
+}
+
+class KORVO_Splash : public engine::Layer {
+public:
+    static constexpr const char* NOTIFY_ENTER_FOREGROUND = "NOTIFY_EnterForeground";
+
+    static KORVO_Splash* create();
+    bool init() override;
+    ~KORVO_Splash() override;
+
+    void runSplash();
+    void startBackgroundMusic();
+    virtual void startGame();
+    virtual void onEnterForeground(engine::Ref* sender);
+
+    std::string getDescription() const override { return "KORVO_Splash"; }
+    engine::Sprite* getSplashPicture() const { return splashPicture_; }
+    engine::Sprite* getBackground() const { return background_; }
+
+private:
+    // After the logo: the picture's sequence, run on the layer itself when there is no picture.
+    void showSplashPicture();
+
+    engine::Size winSize_;
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* splashPicture_ = nullptr;
+    bool gameStarted_ = false;
+};
