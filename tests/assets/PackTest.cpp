@@ -16,118 +16,132 @@ namespace assetgen {
 namespace {
 
 class GeneratedPack : public ::testing::Test {
- protected:
-  void SetUp() override {
-    pack_ = assettest::generatedPack();
-    if (!std::filesystem::exists(pack_ / "imageData.xml")) GTEST_SKIP() << "no generated pack in " << pack_ << " (build the 'assets' target)";
-  }
-  pugi::xml_document load(const std::string& name) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file((pack_ / name).c_str());
-    EXPECT_TRUE(result) << name << ": " << result.description();
-    return doc;
-  }
-  bool inPack(const std::string& name) const { return std::filesystem::exists(pack_ / name); }
+protected:
+    void SetUp() override {
+        pack_ = assettest::generatedPack();
+        if (!std::filesystem::exists(pack_ / "imageData.xml"))
+            GTEST_SKIP() << "no generated pack in " << pack_ << " (build the 'assets' target)";
+    }
+    pugi::xml_document load(const std::string& name) {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result result = doc.load_file((pack_ / name).c_str());
+        EXPECT_TRUE(result) << name << ": " << result.description();
+        return doc;
+    }
+    bool inPack(const std::string& name) const { return std::filesystem::exists(pack_ / name); }
 
-  std::filesystem::path pack_;
+    std::filesystem::path pack_;
 };
 
 TEST_F(GeneratedPack, HoldsEveryFileTheManifestLists) {
-  Manifest manifest;
-  std::string error;
-  ASSERT_TRUE(manifest.load(Manifest::inRepository(), error)) << error;
-  const std::vector<std::string> missing = manifest.missingFrom(pack_);
-  std::string list;
-  for (const std::string& name : missing) list += " " + name;
-  EXPECT_TRUE(missing.empty()) << missing.size() << " missing:" << list;
+    Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.load(Manifest::inRepository(), error)) << error;
+    const std::vector<std::string> missing = manifest.missingFrom(pack_);
+    std::string list;
+    for (const std::string& name : missing) list += " " + name;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing:" << list;
 }
 
 TEST_F(GeneratedPack, EveryXmlAndPlistParses) {
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(pack_)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext != ".xml" && ext != ".plist") continue;
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_file(entry.path().c_str())) << entry.path();
-    ++files;
-  }
-  EXPECT_GE(files, 18 + 8);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pack_)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".xml" && ext != ".plist") continue;
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(entry.path().c_str())) << entry.path();
+        ++files;
+    }
+    EXPECT_GE(files, 18 + 8);
 }
 
 // PNG width and height from the header; zero when the file is not a PNG.
 std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& path) {
-  const std::vector<unsigned char> b = assettest::readBytes(path);
-  if (b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return {0, 0};
-  const auto be = [&](std::size_t at) { return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3]; };
-  return {be(16), be(20)};
+    const std::vector<unsigned char> b = assettest::readBytes(path);
+    if (b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return {0, 0};
+    const auto be = [&](std::size_t at) {
+        return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
+    return {be(16), be(20)};
 }
 
 TEST_F(GeneratedPack, BonesAreEveryDigBoneAndLieInsideTheSkeletonSpace) {
-  const pugi::xml_document doc = load("imageData.xml");
-  for (int key = 1; key <= 18; ++key) {
-    SCOPED_TRACE("dinosaur " + std::to_string(key));
-    const std::string base = "configuration[@id='1']/pack[@id='10']/character[@id='" + std::to_string(key) + "']/category";
-    const auto bones = doc.select_nodes((base + "[@id='1']/object").c_str());
-    const auto frame = doc.select_node((base + "[@type='body']/object").c_str()).node();
-    ASSERT_TRUE(frame);
-    ASSERT_FALSE(bones.empty());
-    const auto [fw, fh] = pngSize(pack_ / frame.attribute("file1").value());
-    ASSERT_GT(fw, 0u) << frame.attribute("file1").value();
-    // Every bone the dig uncovers ("bone" + key + "_" + n) is a bone of the table, in order.
-    int n = 0;
-    for (const pugi::xpath_node& bone : bones) {
-      ++n;
-      const std::string file = bone.node().attribute("file1").value();
-      EXPECT_EQ(file, "bone" + std::to_string(key) + "_" + std::to_string(n) + ".png");
-      const auto [w, h] = pngSize(pack_ / file);
-      ASSERT_GT(w, 0u) << file;
-      const int x = bone.node().attribute("offsetx").as_int(), y = bone.node().attribute("offsety").as_int();
-      EXPECT_TRUE(x >= 0 && y >= 0 && x + int(w) <= 1024 && y + int(h) <= 768) << file << " at " << x << ", " << y;
+    const pugi::xml_document doc = load("imageData.xml");
+    for (int key = 1; key <= 18; ++key) {
+        SCOPED_TRACE("dinosaur " + std::to_string(key));
+        const std::string base =
+            "configuration[@id='1']/pack[@id='10']/character[@id='" + std::to_string(key) + "']/category";
+        const auto bones = doc.select_nodes((base + "[@id='1']/object").c_str());
+        const auto frame = doc.select_node((base + "[@type='body']/object").c_str()).node();
+        ASSERT_TRUE(frame);
+        ASSERT_FALSE(bones.empty());
+        const auto [fw, fh] = pngSize(pack_ / frame.attribute("file1").value());
+        ASSERT_GT(fw, 0u) << frame.attribute("file1").value();
+        // Every bone the dig uncovers ("bone" + key + "_" + n) is a bone of the table, in order.
+        int n = 0;
+        for (const pugi::xpath_node& bone : bones) {
+            ++n;
+            const std::string file = bone.node().attribute("file1").value();
+            EXPECT_EQ(file, "bone" + std::to_string(key) + "_" + std::to_string(n) + ".png");
+            const auto [w, h] = pngSize(pack_ / file);
+            ASSERT_GT(w, 0u) << file;
+            const int x = bone.node().attribute("offsetx").as_int(), y = bone.node().attribute("offsety").as_int();
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + int(w) <= 1024 && y + int(h) <= 768)
+                << file << " at " << x << ", " << y;
+        }
+        EXPECT_FALSE(inPack("bone" + std::to_string(key) + "_" + std::to_string(n + 1) + ".png"))
+            << "a dig bone the skeleton lacks";
     }
-    EXPECT_FALSE(inPack("bone" + std::to_string(key) + "_" + std::to_string(n + 1) + ".png")) << "a dig bone the skeleton lacks";
-  }
 }
 
 TEST_F(GeneratedPack, PuzzleLayoutsNameEveryPieceAndPiecesFitThePicture) {
-  for (int key = 1; key <= 18; ++key) {
-    SCOPED_TRACE("dinosaur " + std::to_string(key));
-    const std::string id = std::to_string(key);
-    const pugi::xml_document doc = load(id + "-ipad-normal.xml");
-    const auto integers = doc.select_nodes("plist[@version='1.0']/dict/dict/dict/dict/integer");
-    ASSERT_EQ(integers.size() % 2, 0u);
-    const std::size_t pieces = integers.size() / 2;
-    ASSERT_GT(pieces, 1u);
-    EXPECT_FALSE(inPack(id + "_" + std::to_string(pieces + 1) + ".png")) << "a piece the layout leaves out";
-    const auto [pw, ph] = pngSize(pack_ / (id + ".png"));
-    for (std::size_t i = 0; i < pieces; ++i) {
-      const std::string file = id + "_" + std::to_string(i + 1) + ".png";
-      const auto [w, h] = pngSize(pack_ / file);
-      ASSERT_GT(w, 0u) << file;
-      const int x = integers[2 * i].node().text().as_int(), y = integers[2 * i + 1].node().text().as_int();
-      EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= pw + 1 && y + h <= ph + 1) << file;
+    for (int key = 1; key <= 18; ++key) {
+        SCOPED_TRACE("dinosaur " + std::to_string(key));
+        const std::string id = std::to_string(key);
+        const pugi::xml_document doc = load(id + "-ipad-normal.xml");
+        const auto integers = doc.select_nodes("plist[@version='1.0']/dict/dict/dict/dict/integer");
+        ASSERT_EQ(integers.size() % 2, 0u);
+        const std::size_t pieces = integers.size() / 2;
+        ASSERT_GT(pieces, 1u);
+        EXPECT_FALSE(inPack(id + "_" + std::to_string(pieces + 1) + ".png")) << "a piece the layout leaves out";
+        const auto [pw, ph] = pngSize(pack_ / (id + ".png"));
+        for (std::size_t i = 0; i < pieces; ++i) {
+            const std::string file = id + "_" + std::to_string(i + 1) + ".png";
+            const auto [w, h] = pngSize(pack_ / file);
+            ASSERT_GT(w, 0u) << file;
+            const int x = integers[2 * i].node().text().as_int(), y = integers[2 * i + 1].node().text().as_int();
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= pw + 1 && y + h <= ph + 1) << file;
+        }
     }
-  }
 }
 
 TEST_F(GeneratedPack, FeedingSoundsAndParticleTextureAreInThePack) {
-  const pugi::xml_document audio = load("AudioData.xml");
-  EXPECT_EQ(audio.select_nodes("AudioData/key").size(), 18u);
-  for (const pugi::xpath_node& key : audio.select_nodes("AudioData/key"))
-    for (const pugi::xml_node sound : key.node().children()) EXPECT_TRUE(inPack(sound.text().get())) << sound.text().get();
-  const pugi::xml_document glitter = load("shineBright.plist");
-  EXPECT_TRUE(inPack(glitter.select_node("plist/dict/key[.='textureFileName']").node().next_sibling().text().get()));
-  const pugi::xml_document frames = load("pirates_animazioni.plist");
-  EXPECT_TRUE(inPack(frames.select_node("plist/dict/key[.='metadata']").node().next_sibling().select_node("key[.='textureFileName']").node().next_sibling().text().get()));
+    const pugi::xml_document audio = load("AudioData.xml");
+    EXPECT_EQ(audio.select_nodes("AudioData/key").size(), 18u);
+    for (const pugi::xpath_node& key : audio.select_nodes("AudioData/key"))
+        for (const pugi::xml_node sound : key.node().children())
+            EXPECT_TRUE(inPack(sound.text().get())) << sound.text().get();
+    const pugi::xml_document glitter = load("shineBright.plist");
+    EXPECT_TRUE(inPack(glitter.select_node("plist/dict/key[.='textureFileName']").node().next_sibling().text().get()));
+    const pugi::xml_document frames = load("pirates_animazioni.plist");
+    EXPECT_TRUE(inPack(frames.select_node("plist/dict/key[.='metadata']")
+                           .node()
+                           .next_sibling()
+                           .select_node("key[.='textureFileName']")
+                           .node()
+                           .next_sibling()
+                           .text()
+                           .get()));
 }
 
 TEST_F(GeneratedPack, EveryTextKeyIsInEveryLanguage) {
-  std::map<std::string, std::set<std::string>> keys;
-  for (const std::string& language : textLanguages()) {
-    const auto table = assettest::readLocalized(assettest::readText(pack_ / ("Localized_" + language)));
-    for (const auto& [key, value] : table) keys[language].insert(key);
-  }
-  for (const std::string& language : textLanguages()) EXPECT_EQ(keys[language], keys["en"]) << language;
-  EXPECT_GT(keys["en"].size(), 40u);
+    std::map<std::string, std::set<std::string>> keys;
+    for (const std::string& language : textLanguages()) {
+        const auto table = assettest::readLocalized(assettest::readText(pack_ / ("Localized_" + language)));
+        for (const auto& [key, value] : table) keys[language].insert(key);
+    }
+    for (const std::string& language : textLanguages()) EXPECT_EQ(keys[language], keys["en"]) << language;
+    EXPECT_GT(keys["en"].size(), 40u);
 }
 
 }  // namespace

@@ -19,10 +19,10 @@
 namespace assetgen {
 
 struct DataSources {
-  std::filesystem::path layout;     // layout.json
-  std::filesystem::path fonts;      // fonts.json
-  std::filesystem::path dinosaurs;  // dinosaurs.json (diet and length)
-  static DataSources inRepository();
+    std::filesystem::path layout;     // layout.json
+    std::filesystem::path fonts;      // fonts.json
+    std::filesystem::path dinosaurs;  // dinosaurs.json (diet and length)
+    static DataSources inRepository();
 };
 
 // Writes the data files below outDir and appends each path written, relative to

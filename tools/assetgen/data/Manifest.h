@@ -15,33 +15,33 @@
 namespace assetgen {
 
 class Manifest {
- public:
-  enum class Kind { Pack, Font, Writable };
-  struct Entry {
-    std::string pattern;
-    Kind kind = Kind::Pack;
-    std::string feature;
-    int line = 0;
-  };
+public:
+    enum class Kind { Pack, Font, Writable };
+    struct Entry {
+        std::string pattern;
+        Kind kind = Kind::Pack;
+        std::string feature;
+        int line = 0;
+    };
 
-  bool load(const std::filesystem::path& path, std::string& error);
-  bool parse(const std::string& text, const std::string& nameForErrors, std::string& error);
-  static std::filesystem::path inRepository();
+    bool load(const std::filesystem::path& path, std::string& error);
+    bool parse(const std::string& text, const std::string& nameForErrors, std::string& error);
+    static std::filesystem::path inRepository();
 
-  const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<Entry>& entries() const { return entries_; }
 
-  // The names `pattern` stands for; {1+} is resolved by looking into packDir (n = 1, 2, ...
-  // while the file exists). A {1+} with no file at all yields its n = 1 name, so that it
-  // shows up as missing.
-  static std::vector<std::string> expand(const std::string& pattern, const std::filesystem::path& packDir);
-  // Every pack file the manifest names that packDir lacks.
-  std::vector<std::string> missingFrom(const std::filesystem::path& packDir) const;
-  // True when `name` is one of the names some pack entry stands for (the {1+} placeholder
-  // matches any positive number). Pages' tests use it to check what they open is listed.
-  bool lists(const std::string& name) const;
+    // The names `pattern` stands for; {1+} is resolved by looking into packDir (n = 1, 2, ...
+    // while the file exists). A {1+} with no file at all yields its n = 1 name, so that it
+    // shows up as missing.
+    static std::vector<std::string> expand(const std::string& pattern, const std::filesystem::path& packDir);
+    // Every pack file the manifest names that packDir lacks.
+    std::vector<std::string> missingFrom(const std::filesystem::path& packDir) const;
+    // True when `name` is one of the names some pack entry stands for (the {1+} placeholder
+    // matches any positive number). Pages' tests use it to check what they open is listed.
+    bool lists(const std::string& name) const;
 
- private:
-  std::vector<Entry> entries_;
+private:
+    std::vector<Entry> entries_;
 };
 
 }  // namespace assetgen

@@ -10,19 +10,19 @@
 namespace assetgen {
 
 class PlistWriter {
- public:
-  // Adds the <plist version="1.0"><dict/></plist> skeleton to `doc` and returns the dict.
-  static pugi::xml_node begin(pugi::xml_document& doc);
+public:
+    // Adds the <plist version="1.0"><dict/></plist> skeleton to `doc` and returns the dict.
+    static pugi::xml_node begin(pugi::xml_document& doc);
 
-  static void real(pugi::xml_node dict, const std::string& key, double value);
-  static void integer(pugi::xml_node dict, const std::string& key, long value);
-  static void string(pugi::xml_node dict, const std::string& key, const std::string& value);
-  static void boolean(pugi::xml_node dict, const std::string& key, bool value);
-  static pugi::xml_node dict(pugi::xml_node dict, const std::string& key);
-  static pugi::xml_node array(pugi::xml_node dict, const std::string& key);
+    static void real(pugi::xml_node dict, const std::string& key, double value);
+    static void integer(pugi::xml_node dict, const std::string& key, long value);
+    static void string(pugi::xml_node dict, const std::string& key, const std::string& value);
+    static void boolean(pugi::xml_node dict, const std::string& key, bool value);
+    static pugi::xml_node dict(pugi::xml_node dict, const std::string& key);
+    static pugi::xml_node array(pugi::xml_node dict, const std::string& key);
 
-  // Shortest decimal text that reads back as the same double (no exponent for the sizes used here).
-  static std::string number(double value);
+    // Shortest decimal text that reads back as the same double (no exponent for the sizes used here).
+    static std::string number(double value);
 };
 
 }  // namespace assetgen

@@ -6,19 +6,19 @@
 namespace assetgen::sound {
 
 class Envelope {
- public:
-  Envelope(float attack, float decay, float sustain, float release)
-      : attack_(attack), decay_(decay), sustain_(sustain), release_(release) {}
+public:
+    Envelope(float attack, float decay, float sustain, float release)
+        : attack_(attack), decay_(decay), sustain_(sustain), release_(release) {}
 
-  // Gain at `t` seconds after the note started, for a note held `gate` seconds.
-  float gain(float t, float gate) const;
-  // How long the note sounds in all, release included.
-  float length(float gate) const { return gate + release_; }
+    // Gain at `t` seconds after the note started, for a note held `gate` seconds.
+    float gain(float t, float gate) const;
+    // How long the note sounds in all, release included.
+    float length(float gate) const { return gate + release_; }
 
- private:
-  float held(float t) const;
+private:
+    float held(float t) const;
 
-  float attack_, decay_, sustain_, release_;
+    float attack_, decay_, sustain_, release_;
 };
 
 }  // namespace assetgen::sound

@@ -14,15 +14,15 @@
 namespace assetgen::sound {
 
 struct DecodedMp3 {
-  long sampleRate = 0;
-  int channels = 0;
-  std::vector<float> samples;  // interleaved
-  std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    long sampleRate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved
+    std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };
 
 class Mp3Decoder {
- public:
-  static bool decode(const std::vector<unsigned char>& mp3, DecodedMp3& out, std::string& error);
+public:
+    static bool decode(const std::vector<unsigned char>& mp3, DecodedMp3& out, std::string& error);
 };
 
 }  // namespace assetgen::sound

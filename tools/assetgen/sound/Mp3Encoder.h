@@ -14,9 +14,9 @@
 namespace assetgen::sound {
 
 class Mp3Encoder {
- public:
-  // kbps is the constant bit rate, e.g. 96 for mono effects, 128 for stereo music.
-  static bool encode(const Sound& sound, int kbps, std::vector<unsigned char>& mp3, std::string& error);
+public:
+    // kbps is the constant bit rate, e.g. 96 for mono effects, 128 for stereo music.
+    static bool encode(const Sound& sound, int kbps, std::vector<unsigned char>& mp3, std::string& error);
 };
 
 }  // namespace assetgen::sound

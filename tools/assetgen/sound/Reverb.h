@@ -11,16 +11,16 @@
 namespace assetgen::sound {
 
 class Reverb {
- public:
-  // roomSize and damping in [0, 1]; wet is the gain of the reverberated signal.
-  Reverb(float roomSize, float damping, float wet) : roomSize_(roomSize), damping_(damping), wet_(wet) {}
+public:
+    // roomSize and damping in [0, 1]; wet is the gain of the reverberated signal.
+    Reverb(float roomSize, float damping, float wet) : roomSize_(roomSize), damping_(damping), wet_(wet) {}
 
-  void apply(Sound& sound, float tailSeconds) const;
+    void apply(Sound& sound, float tailSeconds) const;
 
- private:
-  std::vector<float> processChannel(const std::vector<float>& in, int spread) const;
+private:
+    std::vector<float> processChannel(const std::vector<float>& in, int spread) const;
 
-  float roomSize_, damping_, wet_;
+    float roomSize_, damping_, wet_;
 };
 
 }  // namespace assetgen::sound

@@ -14,8 +14,8 @@
 namespace assetgen {
 
 struct SoundFileInfo {
-  std::string file;  // relative to the pack's folder
-  bool loop = false; // the game plays it as looping music
+    std::string file;   // relative to the pack's folder
+    bool loop = false;  // the game plays it as looping music
 };
 
 // Every sound file writeSounds() makes, in the order it makes them.
@@ -28,7 +28,6 @@ bool renderSound(const std::string& file, std::vector<unsigned char>& mp3, std::
 // Writes every sound file below outDir (creating folders as needed) and appends the
 // path of each file written, relative to outDir, to `written`. A file whose bytes
 // would not change is left alone (and still listed).
-bool writeSounds(const std::filesystem::path& outDir, std::vector<std::string>& written,
-                 std::string& error);
+bool writeSounds(const std::filesystem::path& outDir, std::vector<std::string>& written, std::string& error);
 
 }  // namespace assetgen

@@ -13,14 +13,14 @@
 namespace assetgen::sound {
 
 struct SoundRecipe {
-  std::string file;
-  int channels = 1;
-  int kbps = 96;
-  // A looping sound's last frame must run smoothly into its first (see Sound::foldIntoLoop).
-  bool loop = false;
-  // Loudness target of the loudest 50 ms, in dBFS; the peak is held below -1 dBFS whatever it says.
-  float loudness = -15.f;
-  std::function<Sound(Random&)> render;
+    std::string file;
+    int channels = 1;
+    int kbps = 96;
+    // A looping sound's last frame must run smoothly into its first (see Sound::foldIntoLoop).
+    bool loop = false;
+    // Loudness target of the loudest 50 ms, in dBFS; the peak is held below -1 dBFS whatever it says.
+    float loudness = -15.f;
+    std::function<Sound(Random&)> render;
 };
 
 }  // namespace assetgen::sound

@@ -13,34 +13,34 @@
 namespace assetgen::text {
 
 struct DinosaurFacts {
-  int key = 0;
-  double lengthMetres = 0;
-  bool lengthIsWingspan = false;
-  int myaFrom = 0;  // older bound, millions of years ago
-  int myaTo = 0;    // younger bound
-  std::string era;
-  std::string where;
-  std::string diet;
+    int key = 0;
+    double lengthMetres = 0;
+    bool lengthIsWingspan = false;
+    int myaFrom = 0;  // older bound, millions of years ago
+    int myaTo = 0;    // younger bound
+    std::string era;
+    std::string where;
+    std::string diet;
 };
 
 class NotebookText {
- public:
-  // `texts` is the parsed dinosaur_texts.json.
-  explicit NotebookText(const nlohmann::json& texts) : texts_(texts) {}
+public:
+    // `texts` is the parsed dinosaur_texts.json.
+    explicit NotebookText(const nlohmann::json& texts) : texts_(texts) {}
 
-  bool describe(const DinosaurFacts& facts, const std::string& language, std::string& out, std::string& error) const;
+    bool describe(const DinosaurFacts& facts, const std::string& language, std::string& out, std::string& error) const;
 
-  // The age told to a child: a round number of millions of years inside the range when
-  // there is one (150 for 155 to 145), otherwise the middle (67 for 68 to 66).
-  static int roundedAge(int myaFrom, int myaTo);
-  // That age as the language writes it: "67" in the western style, "6700万" in Chinese
-  // and Japanese ("1億5000万" above a hundred million), "6700만" in Korean.
-  static std::string ageText(int millions, const std::string& style);
-  // A length as the language writes it: "4.5" or "4,5", "12" for whole metres.
-  static std::string lengthText(double metres, const std::string& decimalMark);
+    // The age told to a child: a round number of millions of years inside the range when
+    // there is one (150 for 155 to 145), otherwise the middle (67 for 68 to 66).
+    static int roundedAge(int myaFrom, int myaTo);
+    // That age as the language writes it: "67" in the western style, "6700万" in Chinese
+    // and Japanese ("1億5000万" above a hundred million), "6700만" in Korean.
+    static std::string ageText(int millions, const std::string& style);
+    // A length as the language writes it: "4.5" or "4,5", "12" for whole metres.
+    static std::string lengthText(double metres, const std::string& decimalMark);
 
- private:
-  const nlohmann::json& texts_;
+private:
+    const nlohmann::json& texts_;
 };
 
 }  // namespace assetgen::text

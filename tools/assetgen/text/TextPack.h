@@ -20,11 +20,11 @@ namespace assetgen {
 const std::vector<std::string>& textLanguages();
 
 struct TextSources {
-  std::filesystem::path ui;             // ui.json
-  std::filesystem::path dinosaurTexts;  // dinosaur_texts.json
-  std::filesystem::path dinosaurs;      // dinosaurs.json (the facts)
-  // The sources kept in the repository.
-  static TextSources inRepository();
+    std::filesystem::path ui;             // ui.json
+    std::filesystem::path dinosaurTexts;  // dinosaur_texts.json
+    std::filesystem::path dinosaurs;      // dinosaurs.json (the facts)
+    // The sources kept in the repository.
+    static TextSources inRepository();
 };
 
 // Writes the text files below outDir and appends each path written, relative to
