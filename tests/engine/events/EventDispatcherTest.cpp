@@ -113,12 +113,12 @@ void PrintTo(const OrderCase& orderCase, std::ostream* out) { *out << orderCase.
 class TouchOrderTest : public EventDispatcherTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(TouchOrderTest, OneTapReachesListenersInOrder) {
-    for (const ListenerSpec& spec : GetParam().listeners) {
-        auto* listener = touchListener(spec.name, spec.claims, spec.swallows);
-        if (spec.node.empty())
-            dispatcher->addEventListenerWithFixedPriority(listener, spec.priority);
+    for (const ListenerSpec& wanted : GetParam().listeners) {
+        auto* listener = touchListener(wanted.name, wanted.claims, wanted.swallows);
+        if (wanted.node.empty())
+            dispatcher->addEventListenerWithFixedPriority(listener, wanted.priority);
         else
-            dispatcher->addEventListenerWithSceneGraphPriority(listener, nodes.at(spec.node));
+            dispatcher->addEventListenerWithSceneGraphPriority(listener, nodes.at(wanted.node));
     }
     tap();
     EXPECT_EQ(log, GetParam().expected);
