@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/sprite/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -254,7 +255,7 @@ Texture2D* ParticleSystem::getTexture() {
             if (!descDirectory_.empty() && !FileUtils::isAbsolutePath(desc_.textureFile))
                 path = files.fullPathForFilename(descDirectory_ + "/" + desc_.textureFile);
             if (path.empty()) path = files.fullPathForFilename(desc_.textureFile);
-            if (!path.empty()) texture_ = Texture2D::createFromFile(path);
+            if (!path.empty()) texture_ = TextureCache::getInstance().addImage(path);
             if (!texture_)
                 Log::error("particles: texture '", desc_.textureFile, "' cannot be loaded; drawing soft dots");
         }

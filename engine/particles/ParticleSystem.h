@@ -17,7 +17,8 @@
 // particles follow when the node moves (see ParticlePositionType). The simulation runs from the
 // scheduler while the node is in a running scene; tests may call update(dt) directly.
 //
-// Ownership: the system retains its texture. Errors: createWithFile() returns nullptr for a
+// Ownership: the system retains its texture; textures named by a description are shared through
+// the TextureCache. Errors: createWithFile() returns nullptr for a
 // description file ParticleDescFile rejects (one log line); a texture that cannot be loaded is
 // reported once and the particles are drawn with the built-in soft dot.
 #include <string>

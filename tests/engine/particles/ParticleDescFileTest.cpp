@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/ScratchDirectory.h"
 #include "engine/scene/Director.h"
@@ -174,6 +175,47 @@ TEST_F(ParticleDescFileTest, FileOnDiskMakesASystemWithItsDescription) {
     Log::Capture log;
     EXPECT_EQ(ParticleSystem::createWithFile(dir / "broken.plist"), nullptr);
     EXPECT_TRUE(log.contains("malformed XML"));
+}
+
+// Seeded mutations of a valid file (bytes flipped, dropped, duplicated, the end cut off): every
+// result is either a description, with nothing logged, or no description with exactly one line.
+TEST_F(ParticleDescFileTest, MutatedFilesNeverCrashAndAlwaysReportOnce) {
+    std::string valid;
+    for (const auto& k : documentedKeys()) valid += "<key>" + k.key + "</key>" + valueElement(k.type, k.defaultValue);
+    valid = plist(valid);
+    Random random(2024);
+    int accepted = 0, rejected = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = valid;
+        const int edits = 1 + static_cast<int>(random.nextUInt32() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = random.nextUInt32() % text.size();
+            switch (random.nextUInt32() % 4) {
+                case 0:
+                    text[at] = static_cast<char>(random.nextUInt32() & 0xFF);
+                    break;
+                case 1:
+                    text.erase(at, 1 + random.nextUInt32() % 8);
+                    break;
+                case 2:
+                    text.insert(at, text.substr(at, 1 + random.nextUInt32() % 8));
+                    break;
+                case 3:
+                    text.resize(at);
+                    break;
+            }
+        }
+        Log::Capture log;
+        if (ParticleDescFile::parse(text, "mutated.plist")) {
+            ++accepted;
+            EXPECT_TRUE(log.lines().empty()) << text;
+        } else {
+            ++rejected;
+            EXPECT_EQ(log.lines().size(), 1u) << text;
+        }
+    }
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(rejected, 0);
 }
 
 }  // namespace

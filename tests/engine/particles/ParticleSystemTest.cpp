@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleExplosion.h"
 #include "engine/particles/ParticleSmoke.h"
@@ -199,6 +202,43 @@ TEST_F(ParticleDrawTest, SameSeedDrawsTheSamePicture) {
     EXPECT_TRUE(std::equal(first.data(), first.data() + first.byteSize(), again.data()));
     EXPECT_FALSE(std::equal(first.data(), first.data() + first.byteSize(), other.data()));
     EXPECT_LE(renderer().getLastFrameStats().drawCalls, 1u);
+}
+
+TEST_F(ParticleDrawTest, TextureNamedByTheFileIsFoundNextToItAndAMissingOneFallsBackToADot) {
+    const std::string red = writePicture("particle-red.png", 4, 4, {255, 0, 0, 255});
+    const std::string dir = red.substr(0, red.find_last_of('/'));
+    const std::string redName = red.substr(red.find_last_of('/') + 1);
+    auto writeDesc = [&](const std::string& name, const std::string& texture) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path) << "<plist version=\"1.0\"><dict>"
+                               "<key>maxParticles</key><integer>1</integer>"
+                               "<key>emissionRate</key><real>1000</real>"
+                               "<key>particleLifespan</key><real>100</real>"
+                               "<key>startParticleSize</key><real>20</real>"
+                               "<key>speed</key><real>0</real>"
+                               "<key>finishColorAlpha</key><real>1</real>"
+                               "<key>textureFileName</key><string>"
+                            << texture << "</string></dict></plist>";
+        return path;
+    };
+    struct Case {
+        std::string texture;
+        Color4B centre;
+        bool reported;
+    };
+    for (const Case& c :
+         {Case{redName, {255, 0, 0, 255}, false}, Case{"particle-absent.png", {255, 255, 255, 255}, true}}) {
+        Log::Capture log;
+        Scene* scene = Scene::create();
+        ParticleSystem* system = ParticleSystem::createWithFile(writeDesc("effect.plist", c.texture));
+        ASSERT_NE(system, nullptr);
+        system->setPosition(64.f, 64.f);
+        scene->addChild(system);
+        system->update(kFrame);
+        drawFrame(*scene);
+        EXPECT_TRUE(colorNear(pixel(64, 64), c.centre, 40)) << c.texture;
+        EXPECT_EQ(log.contains("cannot be loaded"), c.reported) << c.texture;
+    }
 }
 
 }  // namespace
