@@ -2,6 +2,7 @@
 // Repeat: runs a finite action a number of times (one or more) in a row; its duration is the
 // child's times the count. Each round restarts the child and brings it exactly to its end, however
 // many rounds one frame step crosses, so an instant action inside fires exactly once per round.
+// Under an ease that overshoots, every round is finished the first time the progress reaches 1.
 // Reverse: the reversed child repeated as often.
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
