@@ -1,7 +1,9 @@
 // Moving, turning textured sprites from 4 textures: our renderer against SDL_Renderer
 // (SDL_RenderCopyEx) on the same kind of window in the same run. Each frame moves every sprite,
 // draws the whole scene and presents it; "fps" is frames per second of that loop, "draw_calls"
-// and "texture_changes" are per frame (ours only: SDL_Renderer does not report them).
+// and "texture_changes" are per frame (ours only: SDL_Renderer does not report them). The second
+// argument is the texture filter both renderers use: 0 nearest (SDL_Renderer's default), 1 linear
+// (ours).
 // Run headless with SDL_VIDEODRIVER=offscreen (EGL on llvmpipe), in a Release build.
 #include <benchmark/benchmark.h>
 
@@ -84,7 +86,10 @@ void BM_SpritesOurRenderer(benchmark::State& state) {
         engine::Scene* scene = engine::Scene::create();
         scene->retain();
         std::array<engine::Texture2D*, TEXTURES> textures{};
-        for (int t = 0; t < TEXTURES; ++t) textures[static_cast<size_t>(t)] = engine::Texture2D::create(spritePicture(t));
+        for (int t = 0; t < TEXTURES; ++t) {
+            textures[static_cast<size_t>(t)] = engine::Texture2D::create(spritePicture(t));
+            textures[static_cast<size_t>(t)]->setLinearFilter(state.range(1) != 0);
+        }
         auto movers = makeMovers(count);
         std::vector<engine::Sprite*> sprites;
         for (int i = 0; i < count; ++i) {
@@ -118,6 +123,7 @@ void BM_SpritesSdlRenderer(benchmark::State& state) {
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, state.range(1) != 0 ? "linear" : "nearest");
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, 0);
@@ -162,5 +168,13 @@ void BM_SpritesSdlRenderer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SpritesOurRenderer)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SpritesSdlRenderer)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpritesOurRenderer)
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
+    ->ArgNames({"sprites", "linear"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SpritesSdlRenderer)
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
+    ->ArgNames({"sprites", "linear"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

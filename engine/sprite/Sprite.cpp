@@ -1,5 +1,6 @@
 #include "engine/sprite/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -183,12 +184,22 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t
     const unsigned a = displayedOpacity_;
     const Color4B color{static_cast<uint8_t>(displayedColor_.r * a / 255), static_cast<uint8_t>(displayedColor_.g * a / 255),
                         static_cast<uint8_t>(displayedColor_.b * a / 255), static_cast<uint8_t>(a)};
-    Vertex* q = renderer.appendQuads(texture_.get(), program_.get(), blend_, 1);
     const float xs[4] = {x0, x1, x0, x1};
     const float ys[4] = {y0, y0, y1, y1};
+    float wx[4], wy[4];
     for (int i = 0; i < 4; ++i) {
-        q[i].x = transform.a * xs[i] + transform.c * ys[i] + transform.tx;
-        q[i].y = transform.b * xs[i] + transform.d * ys[i] + transform.ty;
+        wx[i] = transform.a * xs[i] + transform.c * ys[i] + transform.tx;
+        wy[i] = transform.b * xs[i] + transform.d * ys[i] + transform.ty;
+    }
+    // Sprites wholly outside the target (or its scissor) cost no vertices.
+    const Rect view = renderer.getScissorRect();
+    if (std::max({wx[0], wx[1], wx[2], wx[3]}) < view.getMinX() || std::min({wx[0], wx[1], wx[2], wx[3]}) > view.getMaxX() ||
+        std::max({wy[0], wy[1], wy[2], wy[3]}) < view.getMinY() || std::min({wy[0], wy[1], wy[2], wy[3]}) > view.getMaxY())
+        return;
+    Vertex* q = renderer.appendQuads(texture_.get(), program_.get(), blend_, 1);
+    for (int i = 0; i < 4; ++i) {
+        q[i].x = wx[i];
+        q[i].y = wy[i];
         q[i].color = color;
         q[i].u = u_[i];
         q[i].v = v_[i];

@@ -156,3 +156,19 @@ TEST_F(SpriteTest, EmptySpriteDrawsNothing) {
     drawFrame(*sprite);
     EXPECT_EQ(renderer().getLastFrameStats().drawCalls, 0u);
 }
+
+TEST_F(SpriteTest, SpritesOutsideTheTargetAreSkippedPartlyVisibleOnesDrawn) {
+    struct Case {
+        Vec2 position;
+        uint32_t vertices;
+    };
+    // A 32x32 sprite centred on its position; the screen is 128x128.
+    const Case cases[] = {{{-17.f, 64.f}, 0}, {{-15.f, 64.f}, 4}, {{64.f, 145.f}, 0}, {{64.f, 143.f}, 4},
+                          {{200.f, 200.f}, 0}, {{64.f, 64.f}, 4}};
+    for (const Case& c : cases) {
+        Sprite* sprite = Sprite::createWithTexture(solidTexture(RED, 32, 32));
+        sprite->setPosition(c.position);
+        drawFrame(*sprite);
+        EXPECT_EQ(renderer().getLastFrameStats().vertices, c.vertices) << c.position.x << ", " << c.position.y;
+    }
+}
