@@ -1,11 +1,18 @@
 // The whole art pack: two runs write the same bytes (no time stamps, no stray state), a
-// rerun leaves unchanged files alone, every name recorded was written, and the layout
-// the data files use places every piece and bone inside its picture's space.
+// rerun leaves unchanged files alone, every name recorded was written, every animated
+// character loads in our runtime with what the pages drive, and the layout the data
+// files use places every piece and bone inside its picture's space.
 #include <gtest/gtest.h>
 
 #include "assets/AssetTestSupport.h"
 #include "tools/assetgen/art/ArtPack.h"
 #include "tools/assetgen/art/DinoPictures.h"
+#include "tools/assetgen/art/DinoSkeleton.h"
+#include "skeleton/Atlas.h"
+#include "skeleton/SkeletonBinary.h"
+#include "skeleton/SkeletonJson.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <set>
@@ -13,24 +20,95 @@
 namespace assetgen {
 namespace {
 
-TEST(ArtPack, TwoRunsWriteTheSameBytesAndARerunTouchesNothing) {
-  assettest::ScratchDir first, second;
-  std::vector<std::string> a, b;
+// One generated pack shared by the tests of this file: writing it takes seconds.
+class ArtPackRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new assettest::ScratchDir;
+    written_ = new std::vector<std::string>;
+    ok_ = writeArt(dir_->path(), *written_, error_);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    delete written_;
+  }
+  void SetUp() override { ASSERT_TRUE(ok_) << error_; }
+
+  static assettest::ScratchDir* dir_;
+  static std::vector<std::string>* written_;
+  static bool ok_;
+  static std::string error_;
+};
+assettest::ScratchDir* ArtPackRun::dir_ = nullptr;
+std::vector<std::string>* ArtPackRun::written_ = nullptr;
+bool ArtPackRun::ok_ = false;
+std::string ArtPackRun::error_;
+
+TEST_F(ArtPackRun, ASecondRunWritesTheSameBytesAndARerunTouchesNothing) {
+  const std::vector<std::string>& a = *written_;
+  assettest::ScratchDir second;
+  std::vector<std::string> b;
   std::string error;
-  ASSERT_TRUE(writeArt(first.path(), a, error)) << error;
   ASSERT_TRUE(writeArt(second.path(), b, error)) << error;
   ASSERT_EQ(a, b);
   EXPECT_GT(a.size(), 400u);
-  EXPECT_EQ(std::set<std::string>(a.begin(), a.end()).size(), a.size()) << "a picture name is written twice";
+  EXPECT_EQ(std::set<std::string>(a.begin(), a.end()).size(), a.size()) << "a file name is written twice";
   std::map<std::string, std::filesystem::file_time_type> stamps;
   for (const std::string& name : a) {
-    ASSERT_TRUE(std::filesystem::exists(first.path() / name)) << name;
-    ASSERT_EQ(assettest::readBytes(first.path() / name), assettest::readBytes(second.path() / name)) << name;
-    stamps[name] = std::filesystem::last_write_time(first.path() / name);
+    ASSERT_TRUE(std::filesystem::exists(dir_->path() / name)) << name;
+    ASSERT_EQ(assettest::readBytes(dir_->path() / name), assettest::readBytes(second.path() / name)) << name;
+    stamps[name] = std::filesystem::last_write_time(second.path() / name);
   }
   std::vector<std::string> again;
-  ASSERT_TRUE(writeArt(first.path(), again, error)) << error;
-  for (const std::string& name : again) EXPECT_EQ(stamps[name], std::filesystem::last_write_time(first.path() / name)) << name;
+  ASSERT_TRUE(writeArt(second.path(), again, error)) << error;
+  for (const std::string& name : again) EXPECT_EQ(stamps[name], std::filesystem::last_write_time(second.path() / name)) << name;
+}
+
+// The runtime's view of one generated character.
+struct LoadedCharacter {
+  std::unique_ptr<skeleton::Atlas> atlas;
+  std::unique_ptr<skeleton::SkeletonData> data;
+};
+
+LoadedCharacter loadCharacter(const std::filesystem::path& dir, const std::string& base, bool binary) {
+  LoadedCharacter c;
+  const std::string atlasText = assettest::readText(dir / (base + ".atlas"));
+  c.atlas = skeleton::Atlas::parse(atlasText, base + ".atlas");
+  if (!c.atlas) return c;
+  if (binary) {
+    const std::vector<unsigned char> bytes = assettest::readBytes(dir / (base + ".skel"));
+    c.data = skeleton::SkeletonBinary::parse(bytes.data(), bytes.size(), base + ".skel", c.atlas.get());
+  } else {
+    c.data = skeleton::SkeletonJson::parse(assettest::readText(dir / (base + ".json")), base + ".json", c.atlas.get());
+  }
+  return c;
+}
+
+TEST_F(ArtPackRun, EveryFeedingSkeletonLoadsWithTheBonesSlotsAndAnimationsTheGameUses) {
+  for (int key = 1; key <= 18; ++key) {
+    const std::string base = std::to_string(key) + "_skeleton";
+    SCOPED_TRACE(base);
+    const LoadedCharacter c = loadCharacter(dir_->path(), base, false);
+    ASSERT_TRUE(c.atlas && c.data);
+    for (const auto& page : c.atlas->pages()) EXPECT_TRUE(std::filesystem::exists(dir_->path() / page.file)) << page.file;
+    for (const char* bone : {"root", "head", "mouth", "eye", "pupil"}) EXPECT_GE(c.data->findBone(bone), 0) << bone;
+    for (const char* slot : {"head", "pupil", "mouth", "eyelid"}) EXPECT_GE(c.data->findSlot(slot), 0) << slot;
+    for (const std::string& name : DinoSkeleton::animationNames()) EXPECT_NE(c.data->findAnimation(name), nullptr) << name;
+    // The crumbs fly on the chewing animation's event.
+    const nlohmann::json doc = nlohmann::json::parse(assettest::readText(dir_->path() / (base + ".json")));
+    ASSERT_TRUE(doc["animations"]["eat_masticazione"].contains("events"));
+    EXPECT_EQ(doc["animations"]["eat_masticazione"]["events"][0]["name"], "closing_mouth");
+  }
+}
+
+TEST_F(ArtPackRun, ProfessorAndLogoLoadWithTheirAnimations) {
+  const LoadedCharacter prof = loadCharacter(dir_->path(), "main_prof_anim", true);
+  ASSERT_TRUE(prof.atlas && prof.data);
+  EXPECT_NE(prof.data->findAnimation("idle"), nullptr);
+  EXPECT_NE(prof.data->findAnimation("anim_pollice"), nullptr);
+  const LoadedCharacter logo = loadCharacter(dir_->path(), "LogoSkeleton", false);
+  ASSERT_TRUE(logo.atlas && logo.data);
+  EXPECT_NE(logo.data->findAnimation("animation"), nullptr);
 }
 
 TEST(ArtPack, UnwritableFolderIsReported) {

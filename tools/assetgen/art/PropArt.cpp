@@ -18,12 +18,7 @@ constexpr const char* kInk = "#3b2a20";
 const std::string kStroke = " stroke='#3b2a20' stroke-width='6' stroke-linejoin='round' stroke-linecap='round'";
 
 // The source with the groups named in `hidden` switched off.
-std::string withHidden(const std::string& svg, const std::string& hidden) {
-  const size_t open = svg.find("<svg");
-  const size_t end = open == std::string::npos ? std::string::npos : svg.find('>', open);
-  if (end == std::string::npos) return svg;
-  return svg.substr(0, end + 1) + "<style>" + hidden + "{display:none}</style>" + svg.substr(end + 1);
-}
+std::string withHidden(const std::string& svg, const std::string& hidden) { return K::withStyle(svg, hidden + "{display:none}"); }
 
 std::string dirtHeap(int step, const std::string& earth, const std::string& dark) {
   // Step 1 is the untouched mound; each step digs it lower, step 6 leaves a rim of earth.
@@ -94,10 +89,10 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
     error = profFile.string() + ": missing or empty";
     return false;
   }
-  out.push_back({"mainPuzzle_prof.png", 400, 600, withHidden(prof, "#lids,#bone")});
-  out.push_back({"mainPuzzle_prof_occhi.png", 400, 600, withHidden(prof, "#figure,#eyes,#bone,#magnifier")});
-  out.push_back({"prof_osso.png", 400, 600, withHidden(prof, "#lids,#magnifier")});
-  out.push_back({"anim_prof.png", 400, 600, withHidden(prof, "#lids,#bone")});
+  out.push_back({"mainPuzzle_prof.png", 400, 600, withHidden(prof, "#lids,#bone,#thumb")});
+  out.push_back({"mainPuzzle_prof_occhi.png", 400, 600, withHidden(prof, "#torso,#head,#eyes,#bone,#magnifier,#thumb")});
+  out.push_back({"prof_osso.png", 400, 600, withHidden(prof, "#lids,#magnifier,#thumb")});
+  out.push_back({"anim_prof.png", 400, 600, withHidden(prof, "#lids,#bone,#thumb")});
 
   // Puzzle scenery.
   add(out, "anim_cocco1.png", 120, 120, "<circle cx='60' cy='62' r='50' fill='#8a5a2a'" + kStroke +

@@ -2,6 +2,7 @@
 
 #include "tools/assetgen/art/LandscapeArt.h"
 #include "tools/assetgen/art/ArtPack.h"
+#include "tools/assetgen/art/CharacterSkeletons.h"
 #include "tools/assetgen/art/PropArt.h"
 #include "tools/assetgen/art/SceneLayout.h"
 #include "tools/assetgen/art/SvgRenderer.h"
@@ -47,7 +48,7 @@ bool SceneArt::write(PictureSink& sink, std::string& error) {
   }
   if (sink.dry()) return true;
   return reuse(sink, "13.png", "anim_ptero.png", 360, 260, error) &&
-         reuse(sink, "11.png", "iguanodonte.png", 600, 450, error);
+         reuse(sink, "11.png", "iguanodonte.png", 600, 450, error) && CharacterSkeletons::write(sink, error);
 }
 
 }  // namespace assetgen

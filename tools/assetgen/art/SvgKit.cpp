@@ -22,6 +22,13 @@ std::string SvgKit::doc(int width, int height, const std::string& body, const st
          "\">" + (defs.empty() ? "" : "<defs>" + defs + "</defs>") + body + "</svg>";
 }
 
+std::string SvgKit::withStyle(const std::string& svg, const std::string& css) {
+  const size_t open = svg.find("<svg");
+  const size_t end = open == std::string::npos ? std::string::npos : svg.find('>', open);
+  if (end == std::string::npos) return svg;
+  return svg.substr(0, end + 1) + "<style>" + css + "</style>" + svg.substr(end + 1);
+}
+
 std::string SvgKit::escape(const std::string& text) {
   std::string out;
   for (char c : text) {

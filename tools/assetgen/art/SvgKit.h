@@ -26,6 +26,8 @@ class SvgKit {
                           const std::string& stroke = "#5a3a1a", double strokeWidth = 0,
                           const std::string& family = "Andika", const std::string& anchor = "middle");
   static std::string escape(const std::string& text);
+  // The document with a <style> sheet added right after its opening <svg> tag.
+  static std::string withStyle(const std::string& svg, const std::string& css);
 };
 
 }  // namespace assetgen
