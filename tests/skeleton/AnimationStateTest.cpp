@@ -240,3 +240,51 @@ TEST_F(AnimationStateTest, UpperTrackLayersWithItsAlpha) {
 
 }  // namespace
 }  // namespace skeleton
+
+namespace skeleton {
+namespace {
+
+TEST(AnimationStateEdges, EventAtTheVeryEndOfAOneShotFiresOnceWithItsCompletion) {
+    const std::string text = R"({"bones": [{"name": "root"}], "events": {"thud": {}},
+        "animations": {"drop": {"events": [{"time": 1, "name": "thud"}]}, "flash": {"events": [{"time": 0, "name": "thud"}]}}})";
+    std::shared_ptr<SkeletonData> data = SkeletonJson::parse(text, "edges.json");
+    ASSERT_TRUE(data);
+    const struct { const char* animation; bool loop; std::vector<float> steps; int events, completes; } cases[] = {
+        {"drop", false, {0.5f, 0.5f, 0.5f}, 1, 1},
+        {"drop", false, {3.f}, 1, 1},
+        {"drop", true, {2.5f}, 2, 2},     // at 1 and 2: the end of loop k is the start of loop k + 1
+        {"flash", false, {0.1f, 0.1f}, 1, 1},  // zero length: plays once
+        {"flash", true, {0.1f, 0.1f}, 1, 1},   // too short to loop
+    };
+    for (const auto& c : cases) {
+        AnimationState state(std::make_shared<AnimationStateData>(data));
+        int events = 0, completes = 0;
+        state.onEvent = [&](TrackEntry&, const Event&) { ++events; };
+        state.onComplete = [&](TrackEntry&) { ++completes; };
+        state.setAnimation(0, c.animation, c.loop);
+        for (float step : c.steps) state.update(step);
+        EXPECT_EQ(events, c.events) << c.animation << " loop " << c.loop;
+        EXPECT_EQ(completes, c.completes) << c.animation << " loop " << c.loop;
+    }
+}
+
+TEST(AnimationStateEdges, ListenerClearingEveryTrackDuringAnUpdateIsSafe) {
+    std::shared_ptr<SkeletonData> data = test::loadFixture("events.json");
+    ASSERT_TRUE(data);
+    AnimationState state(std::make_shared<AnimationStateData>(data));
+    int ends = 0, steps = 0;
+    state.onEnd = [&](TrackEntry&) { ++ends; };
+    state.setAnimation(0, "walk", true);
+    state.setAnimation(1, "walk", true)->onEvent = [&](TrackEntry&, const Event&) {
+        ++steps;
+        state.clearTracks();
+    };
+    state.update(5.f);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(state.getCurrent(0), nullptr);
+    EXPECT_EQ(state.getCurrent(1), nullptr);
+}
+
+}  // namespace
+}  // namespace skeleton
