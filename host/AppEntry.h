@@ -7,8 +7,8 @@
 //                    the first scene (Director::runWithScene). False: the program stops with code 1.
 //   enterBackground  the window lost focus or was minimised, or a script said {"background": true}
 //   enterForeground  the way back
-//   answer           a host answer for the platform bridge (a script's {"answer": {...}}),
-//                    delivered on the main thread between frames
+//   answer           a script's {"answer": {...}}, after the host's bridge took it (HostBridge),
+//                    on the main thread between frames
 //   terminate        the program is about to end (window closed, script done): save what must be
 //
 // Every callback may be empty; the host then does nothing for that event. The host records each

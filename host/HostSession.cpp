@@ -22,6 +22,7 @@
 #include "engine/sprite/AnimationCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/TextureCache.h"
+#include "host/HostBridge.h"
 #include "host/SceneDump.h"
 #include "host/ShowcaseApp.h"
 
@@ -180,6 +181,10 @@ bool HostSession::start(std::string& error) {
     });
     d.setViewAttached(true);
 
+    const std::string photos = options_.shots.empty() ? engine::FileUtils::getInstance().getWritablePath() + "photos"
+                                                      : options_.shots + "/photos";
+    HostBridge::install(context, photos, !headless_);
+
     const AppFactory& registered = registeredApp();
     app_ = registered ? registered(context) : makeShowcaseApp(context);
     if (app_.launch && !app_.launch()) {
@@ -240,9 +245,11 @@ void HostSession::enterForeground() {
     if (app_.enterForeground) app_.enterForeground();
 }
 
-void HostSession::answer(const nlohmann::json& answer) {
+bool HostSession::answer(const nlohmann::json& answer, std::string& error) {
     trace_.record("answer", {{"answer", answer}});
+    if (!HostBridge::answer(answer, error)) return false;
     if (app_.answer) app_.answer(answer);
+    return true;
 }
 
 void HostSession::quit() {
@@ -337,6 +344,7 @@ void HostSession::finish() {
     }
     d.setRenderer(nullptr);
     engine::Director::reset();
+    HostBridge::uninstall();
     app_ = {};
     // Cached textures are GL objects too.
     engine::AnimationCache::getInstance().removeAllAnimations();

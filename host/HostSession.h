@@ -64,7 +64,7 @@ public:
     std::optional<engine::Vec2> findNode(const std::string& name) override;
     bool shot(const std::string& file, std::string& error) override;
     bool dump(const std::string& file, std::string& error) override;
-    void answer(const nlohmann::json& answer) override;
+    bool answer(const nlohmann::json& answer, std::string& error) override;
     void quit() override;
 
 private:

@@ -8,7 +8,7 @@
 //                                                             "at" optional for up and cancel)
 //   {"pinch": {"at": [x, y], "scale": s, "seconds": s}}     (seconds optional, default 0.5)
 //   {"shot": "name.png"}   {"dump": "name.json"}   {"answer": {...}}   {"quit": true}
-// Blank lines and lines starting with '#' are skipped. File names are relative, inside the shots
+// What an answer may hold is for the host to say (HostBridge). Blank lines and lines starting with '#' are skipped. File names are relative, inside the shots
 // folder. Raw touches are checked for order: a finger goes down before it moves or lifts, and
 // taps, drags and pinches wait until every raw finger is up (they use fingers 0 and 1).
 //

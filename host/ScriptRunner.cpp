@@ -139,9 +139,11 @@ bool ScriptRunner::start(const ScriptCommand& c) {
             if (!ok) failAt(c.line, message);
             return false;
         }
-        case Kind::Answer:
-            target_.answer(c.answer);
+        case Kind::Answer: {
+            std::string message;
+            if (!target_.answer(c.answer, message)) failAt(c.line, message);
             return false;
+        }
         case Kind::Quit:
             target_.quit();
             index_ = commands_.size();

@@ -34,7 +34,7 @@ public:
     virtual std::optional<engine::Vec2> findNode(const std::string& name) = 0;
     virtual bool shot(const std::string& file, std::string& error) = 0;
     virtual bool dump(const std::string& file, std::string& error) = 0;
-    virtual void answer(const nlohmann::json& answer) = 0;
+    virtual bool answer(const nlohmann::json& answer, std::string& error) = 0;
     virtual void quit() = 0;
 };
 

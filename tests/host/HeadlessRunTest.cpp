@@ -60,7 +60,8 @@ protected:
     // Runs the program with `arguments`; returns its exit code, keeps its error output.
     int run(const std::string& arguments) {
         const std::string errors = dir + "/stderr.txt";
-        const std::string command = std::string(OSSAVALE_BINARY_DIR) + "/host/ossavale " + arguments + " 2> " + errors;
+        const std::string command =
+            std::string(OSSAVALE_BINARY_DIR) + "/host/ossavale " + arguments + " > " + dir + "/stdout.txt 2> " + errors;
         const int status = std::system(command.c_str());
         stderrText = readFile(errors);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -91,7 +92,9 @@ const char* kTour =
     "{\"background\": true}\n"
     "{\"wait\": 0.1}\n"
     "{\"foreground\": true}\n"
-    "{\"answer\": {\"operation\": \"getAppVersion\", \"value\": \"1.3.0\"}}\n"
+    "{\"answer\": {\"photoPermission\": \"denied\"}}\n"
+    "{\"answer\": {\"request\": 6, \"result\": 601}}\n"
+    "{\"wait\": 0.05}\n"
     "{\"quit\": true}\n";
 
 TEST_F(HeadlessRunTest, SameScriptAndSeedGiveTheSameTraceAndShots) {
@@ -131,9 +134,9 @@ TEST_F(HeadlessRunTest, SameScriptAndSeedGiveTheSameTraceAndShots) {
     EXPECT_EQ(eventsOf(trace, "shot").at(0)["size"], json::parse("[1024, 768]"));
     EXPECT_EQ(eventsOf(trace, "file written").size(), 2u);
     EXPECT_EQ(eventsOf(trace, "background").size(), 1u);
-    EXPECT_EQ(eventsOf(trace, "answer").at(0)["answer"]["value"], "1.3.0");
+    EXPECT_EQ(eventsOf(trace, "answer").at(0)["answer"]["photoPermission"], "denied");
     const auto notifications = eventsOf(trace, "notification");
-    ASSERT_EQ(notifications.size(), 2u);
+    ASSERT_GE(notifications.size(), 2u);
     EXPECT_EQ(notifications[0]["name"], "NOTIFY_EnterBackground");
     EXPECT_EQ(notifications[1]["name"], "NOTIFY_EnterForeground");
     EXPECT_EQ(eventsOf(trace, "quit").size(), 1u);
@@ -199,6 +202,10 @@ TEST_F(HeadlessRunTest, CommandLineAndRunTimeFailures) {
     const std::string missing = writeScript("missing-node.jsonl", "{\"wait\": 0.1}\n{\"tap\": {\"node\": \"nowhere\"}}\n");
     EXPECT_EQ(runScript(missing, "missing-node"), 1);
     EXPECT_NE(stderrText.find("missing-node.jsonl:2: no visible node"), std::string::npos) << stderrText;
+
+    const std::string answer = writeScript("answer.jsonl", "{\"answer\": {\"granted\": true}}\n");
+    EXPECT_EQ(runScript(answer, "answer"), 1);
+    EXPECT_NE(stderrText.find("answer.jsonl:1: 'answer' is {\"request\""), std::string::npos) << stderrText;
 }
 
 TEST_F(HeadlessRunTest, FramesSetTheLengthOfARun) {

@@ -43,7 +43,11 @@ public:
         log("dump " + file);
         return true;
     }
-    void answer(const nlohmann::json& answer) override { log("answer " + answer.dump()); }
+    bool answer(const nlohmann::json& answer, std::string& error) override {
+        log("answer " + answer.dump());
+        if (answer.contains("bad")) error = "'answer' is not one this host knows";
+        return !answer.contains("bad");
+    }
     void quit() override { log("quit"); }
 
     void log(const std::string& what) { calls.push_back(std::to_string(frame) + ": " + what); }
@@ -175,6 +179,11 @@ TEST_F(ScriptRunnerTest, FailedShotStopsTheScript) {
     EXPECT_EQ(run("{\"shot\": \"fail.png\"}\n{\"key\": \"back\"}"), ScriptRunner::Step::Failed);
     EXPECT_EQ(runner->error(), "test.jsonl:1: cannot write the shot 'fail.png'");
     EXPECT_EQ(target.calls, (std::vector<std::string>{"0: shot fail.png"}));
+}
+
+TEST_F(ScriptRunnerTest, RefusedAnswerStopsTheScript) {
+    EXPECT_EQ(run("{\"answer\": {\"bad\": 1}}\n{\"key\": \"back\"}"), ScriptRunner::Step::Failed);
+    EXPECT_EQ(runner->error(), "test.jsonl:1: 'answer' is not one this host knows");
 }
 
 TEST_F(ScriptRunnerTest, InputIsTracedOncePerCommand) {
