@@ -174,6 +174,22 @@ TEST_F(ActionManagerTest, ActionAddedDuringAFrameFirstStepsInTheNext) {
     EXPECT_EQ(added->steps, 1);
 }
 
+TEST_F(ActionManagerTest, CallbackMayReplaceAllActionsOfItsTarget) {
+    node_->setPosition(0.f, 0.f);
+    node_->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                          node_->stopAllActions();
+                                          node_->runAction(MoveBy::create(0.5f, {10.f, 0.f}));
+                                      })));
+    frame(0.1f);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node_->getPositionX(), 0.f);
+    frame(0.25f);
+    EXPECT_NEAR(node_->getPositionX(), 5.f, 1e-5);
+    frame(0.25f);
+    EXPECT_EQ(node_->getPositionX(), 10.f);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionManagerTest, RemoveSelfInTheMiddleOfASequence) {
     bool destroyed = false;
     WatchedNode* node = WatchedNode::create(&destroyed);

@@ -137,6 +137,18 @@ TEST_F(CompositeActionTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
     EXPECT_EQ(node_->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(CompositeActionTest, RepeatForeverStartsEachRoundOnTime) {
+    int calls = 0;
+    node_->runAction(
+        RepeatForever::create(Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0.25f))));
+    frame(1.f);  // rounds start at 0, 0.25, 0.5, 0.75 and 1
+    EXPECT_EQ(calls, 5);
+    frame(0.2f);
+    EXPECT_EQ(calls, 5);
+    frame(0.05f);
+    EXPECT_EQ(calls, 6);
+}
+
 TEST_F(CompositeActionTest, RepeatForeverOfARoundWithNoLengthRunsOncePerFrame) {
     int calls = 0;
     node_->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++calls; }))));
