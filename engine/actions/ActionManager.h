@@ -7,11 +7,13 @@
 // middle of a frame. A finished or removed action is stopped and both are released.
 //
 // Re-entrancy: an action's callback may add or remove actions (itself, others, all of its target's)
-// during update(). A removed action is not stepped again, not even later in the same frame; an action
-// that removes itself still finishes the step it is in. An action added during update() first steps
-// in the next frame. Targets and their actions are stepped in the order they were first added.
+// during update(). A removed action is not stepped again, not even later in the same frame. One
+// removed in the middle of its own step is stopped when the step returns, and does nothing more in
+// it (the rest of a sequence, further rounds of a repeat). An action added during update() first
+// steps in the next frame. Targets and their actions are stepped in the order they were first added.
 //
-// Pausing is per target: a paused target keeps its actions but they are not stepped.
+// Pausing is per target: a paused target keeps its actions but they are not stepped. Removing all of
+// a target's actions forgets its pause too, as the scheduler does.
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
