@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <set>
 
 #include "assets/AssetTestSupport.h"
@@ -241,6 +242,18 @@ TEST_F(DataPackTest, EveryFontNameResolvesToAnInstalledFont) {
     for (const char* name : {"LuckiestGuy.ttf", "Trebuchet MS Bold.ttf", "Trebuchet MS.ttf", "ChalkboardSE.ttf",
                              "system:zh", "system:ja", "system:ko", "system:ru"})
         EXPECT_TRUE(names.count(name)) << name;
+}
+
+TEST_F(DataPackTest, AnUnchangedFileIsLeftAlone) {
+    const auto stamp = std::filesystem::last_write_time(dir_.path() / "imageData.xml");
+    std::filesystem::last_write_time(dir_.path() / "imageData.xml", stamp - std::chrono::hours(1));
+    assettest::writeText(dir_.path() / "ArchMap.xml", "stale");
+    std::vector<std::string> written;
+    std::string error;
+    ASSERT_TRUE(writeData(DataSources::inRepository(), fixtureLayouts(), dir_.str(), written, error)) << error;
+    EXPECT_EQ(std::filesystem::last_write_time(dir_.path() / "imageData.xml"), stamp - std::chrono::hours(1));
+    EXPECT_NE(assettest::readText(dir_.path() / "ArchMap.xml"), "stale");
+    EXPECT_EQ(written.size(), written_.size());
 }
 
 TEST_F(DataPackTest, SameInputsGiveTheSameBytes) {

@@ -34,6 +34,14 @@ bool readJson(const std::filesystem::path& path, json& out, std::string& error) 
     return true;
 }
 
+bool sameText(const std::filesystem::path& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream old;
+    old << in.rdbuf();
+    return old.str() == text;
+}
+
 class Writer {
 public:
     Writer(std::filesystem::path outDir, std::vector<std::string>& written)
@@ -47,13 +55,16 @@ public:
 
     bool saveText(const std::string& text, const std::string& name, std::string& error) {
         const std::filesystem::path path = outDir_ / name;
+        written_.push_back(name);
+        // An unchanged file keeps its time stamp, so whatever depends on it is not redone.
+        if (sameText(path, text)) return true;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
         if (!out) {
+            written_.pop_back();
             error = path.string() + ": cannot write the file";
             return false;
         }
-        written_.push_back(name);
         return true;
     }
 

@@ -185,11 +185,17 @@ bool writeTexts(const TextSources& sources, const std::string& outDir, std::vect
         }
         const std::string name = "Localized_" + language;
         const std::filesystem::path path = std::filesystem::path(outDir) / name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << body;
-        if (!out) {
-            error = path.string() + ": cannot write the file";
-            return false;
+        // An unchanged file keeps its time stamp, so whatever depends on it is not redone.
+        std::ifstream existing(path, std::ios::binary);
+        std::stringstream old;
+        if (existing) old << existing.rdbuf();
+        if (!existing || old.str() != body) {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << body;
+            if (!out) {
+                error = path.string() + ": cannot write the file";
+                return false;
+            }
         }
         written.push_back(name);
     }
