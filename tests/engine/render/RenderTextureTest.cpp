@@ -74,10 +74,16 @@ TEST_F(RenderTextureTest, SavedPngLoadsBackWithTheSamePixels) {
     canvas->beginWithClear({0.f, 1.f, 0.f, 1.f});
     canvas->draw(block({255, 255, 0, 255}, 0.f, 4.f, 16, 4));
     canvas->end();
-    const std::string path = temporaryPath("saved.png");
-    std::filesystem::remove(path);
+    const std::string folder = temporaryPath("save-folder");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/DrawingTexture.png";
+    std::ofstream(path) << "an older file that the save replaces";
     ASSERT_TRUE(canvas->saveToFile(path));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    // Only the picture is left: the temporary file was renamed over it.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 1u);
     auto loaded = Image::load(path);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(colorNear(loaded->pixel(3, 1), {255, 255, 0, 255}));
