@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -51,26 +53,51 @@ FontLibrary::~FontLibrary() {
     if (TTF_WasInit()) clear();
 }
 
-void FontLibrary::setAlias(const std::string& name, const std::string& target) {
-    aliases_[name] = target;
+void FontLibrary::forgetResolved() {
     resolved_.clear();
     chains_.clear();
     ++generation_;
+}
+
+void FontLibrary::setAlias(const std::string& name, const std::string& target) {
+    aliases_[name] = target;
+    aliasFaces_.erase(name);
+    forgetResolved();
 }
 
 void FontLibrary::setAliases(const std::map<std::string, std::string>& aliases) {
-    for (const auto& [name, target] : aliases) aliases_[name] = target;
-    resolved_.clear();
-    chains_.clear();
-    ++generation_;
+    for (const auto& [name, target] : aliases) {
+        aliases_[name] = target;
+        aliasFaces_.erase(name);
+    }
+    forgetResolved();
+}
+
+void FontLibrary::clearAliases() {
+    aliases_.clear();
+    aliasFaces_.clear();
+    systemFaces_.clear();
+    forgetResolved();
+}
+
+void FontLibrary::setLanguage(const std::string& code) {
+    if (code == language_) return;
+    language_ = code;
+    forgetResolved();
 }
 
 bool FontLibrary::loadAliasFile(const std::string& path) {
-    const std::string text = FileUtils::getInstance().getStringFromFile(path);
+    FileUtils& files = FileUtils::getInstance();
+    const std::string text = files.isFileExist(path) ? files.getStringFromFile(path) : std::string();
     if (text.empty()) {
         Log::error("font aliases '", path, "': missing or empty file");
         return false;
     }
+    const bool json = path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+    return json ? loadJsonAliases(path, text) : loadXmlAliases(path, text);
+}
+
+bool FontLibrary::loadJsonAliases(const std::string& path, const std::string& text) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::error("font aliases '", path, "': not a JSON object of name to font");
@@ -85,6 +112,66 @@ bool FontLibrary::loadAliasFile(const std::string& path) {
         parsed[name] = target.get<std::string>();
     }
     setAliases(parsed);
+    return true;
+}
+
+bool FontLibrary::loadXmlAliases(const std::string& path, const std::string& text) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        Log::error("font aliases '", path, "': malformed XML (", parsed.description(), " at byte ", parsed.offset, ")");
+        return false;
+    }
+    const pugi::xml_node root = doc.child("fontAliases");
+    if (!root) {
+        Log::error("font aliases '", path, "': no <fontAliases> root");
+        return false;
+    }
+    // Each entry becomes a face (its file exists) or a fontconfig pattern (family and style).
+    struct Entry {
+        std::string key;
+        bool system;
+        FontFace face;
+        std::string pattern;
+    };
+    std::vector<Entry> entries;
+    for (pugi::xml_node node : root.children()) {
+        const std::string kind = node.name();
+        if (kind != "font" && kind != "system") continue;
+        Entry entry{node.attribute(kind == "font" ? "name" : "language").as_string(), kind == "system", {}, {}};
+        if (entry.key.empty()) {
+            Log::error("font aliases '", path, "': a <", kind, "> without its ", kind == "font" ? "name" : "language");
+            return false;
+        }
+        const std::string file = node.attribute("file").as_string();
+        const std::string family = node.attribute("family").as_string();
+        const std::string style = node.attribute("style").as_string();
+        std::error_code ignored;
+        if (!file.empty() && std::filesystem::is_regular_file(file, ignored)) {
+            entry.face = {file, node.attribute("index").as_int(0)};
+        } else if (!family.empty()) {
+            entry.pattern = style.empty() ? family : family + ":style=" + style;
+        } else {
+            Log::error("font aliases '", path, "': '", entry.key, "' has neither an installed file nor a family");
+            return false;
+        }
+        entries.push_back(std::move(entry));
+    }
+    for (Entry& entry : entries) {
+        if (!entry.face.path.empty() || entry.system) {
+            FontFace face = entry.face.path.empty() ? matchSystemFont(entry.pattern) : entry.face;
+            if (entry.system) {
+                systemFaces_[entry.key] = face;
+            } else {
+                aliasFaces_[entry.key] = face;
+                aliases_.erase(entry.key);
+            }
+        } else {
+            aliases_[entry.key] = entry.pattern;
+            aliasFaces_.erase(entry.key);
+        }
+    }
+    forgetResolved();
     return true;
 }
 
@@ -121,11 +208,14 @@ FontFace FontLibrary::matchSystemFont(const std::string& pattern) {
 FontFace FontLibrary::resolve(const std::string& fontName) {
     if (auto it = resolved_.find(fontName); it != resolved_.end()) return it->second;
 
+    if (auto it = aliasFaces_.find(fontName); it != aliasFaces_.end()) return resolved_[fontName] = it->second;
     const auto alias = aliases_.find(fontName);
     const std::string target = alias != aliases_.end() ? alias->second : fontName;
     FontFace face;
     if (target.empty() || target == SYSTEM_FONT) {
-        face = matchSystemFont("sans-serif");
+        auto system = systemFaces_.find(language_);
+        if (system == systemFaces_.end()) system = systemFaces_.find("*");
+        face = system != systemFaces_.end() ? system->second : matchSystemFont("sans-serif");
     } else if (isFontFileName(target)) {
         face.path = FileUtils::getInstance().fullPathForFilename(target);
         if (face.path.empty()) {

@@ -3,10 +3,11 @@
 //
 // A label names its font the way the game's data does: a font file ("LuckiestGuy.ttf"), a system
 // family ("Andika", "sans-serif", or "dummy"/"" for the platform's system font). The name is first
-// looked up in the alias table, which the asset pack may fill (a missing commercial font mapped to
-// a free one), then resolved: a name ending in .ttf/.otf/.ttc is a file found through the file
-// search paths (or absolute); anything else is a fontconfig pattern, and fontconfig always answers
-// with its closest installed match.
+// looked up in the alias table, which the asset pack fills (FontAliases.xml: each font file the
+// game names mapped to an installed free face), then resolved: a name ending in .ttf/.otf/.ttc is
+// a file found through the file search paths (or absolute); anything else is a fontconfig pattern,
+// and fontconfig always answers with its closest installed match. The system font is the one the
+// alias table gives for the current language (setLanguage), else fontconfig's "sans-serif".
 //
 // Every label font comes as a chain: the named font first, then the fallback families (by default
 // Andika, DejaVu Sans, Noto Sans CJK SC, Comic Neue), so a text mixing Latin, Cyrillic, Greek and CJK
@@ -46,10 +47,20 @@ public:
     // `target` is a font file or a fontconfig pattern, resolved like any label font name.
     void setAlias(const std::string& name, const std::string& target);
     void setAliases(const std::map<std::string, std::string>& aliases);
-    // A JSON object of name -> target. False plus a log line when the file is missing or malformed;
-    // the aliases already set are kept.
+    // Reads an alias table, found through the search paths: the asset pack's XML
+    //   <fontAliases>
+    //     <font name="LuckiestGuy.ttf" family="Comic Neue" style="Bold" file="/usr/share/..." index="0"/>
+    //     <system language="ja" family="Noto Sans CJK JP" file="/usr/share/...ttc" index="0"/>
+    //   </fontAliases>
+    // (`file` is used when it exists, else family and style go to fontconfig; language "*" is the
+    // system font of every other language), or a .json object of name -> target. False plus one log
+    // line when the file is missing or malformed; nothing of it is applied then.
     bool loadAliasFile(const std::string& path);
-    void clearAliases() { aliases_.clear(); }
+    void clearAliases();
+
+    // The two-letter code of the game's language, which picks the system font ("en" by default).
+    void setLanguage(const std::string& code);
+    const std::string& getLanguage() const { return language_; }
 
     // The families tried, in order, for characters the named font lacks.
     void setFallbackFamilies(std::vector<std::string> families);
@@ -89,7 +100,14 @@ private:
         bool operator<(const ChainKey& o) const;
     };
 
+    bool loadXmlAliases(const std::string& path, const std::string& text);
+    bool loadJsonAliases(const std::string& path, const std::string& text);
+    void forgetResolved();
+
     std::map<std::string, std::string> aliases_;
+    std::map<std::string, FontFace> aliasFaces_;   // from an alias table entry with an existing file
+    std::map<std::string, FontFace> systemFaces_;  // by language code, "*" for the rest
+    std::string language_ = "en";
     std::vector<std::string> fallbackFamilies_;
     std::map<std::string, FontFace> resolved_;
     std::vector<FontFace> fallbackFaces_;

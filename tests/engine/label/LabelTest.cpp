@@ -20,9 +20,14 @@ namespace {
 constexpr float kSize = 24.f;
 const std::string kFamily = "DejaVu Sans";
 
+std::string primaryFamily(Label* label) {
+    return label ? TTF_FontFaceFamilyName(label->getLayout().lines().at(0).runs.at(0).font) : "(no label)";
+}
+
 class LabelTest : public testing::Test {
 protected:
     void TearDown() override {
+        FontLibrary::getInstance().setLanguage("en");
         FontLibrary::getInstance().clearAliases();
         FontLibrary::getInstance().clear();
         Director::reset();
@@ -196,30 +201,76 @@ TEST_F(LabelTest, AliasMapsAGameFontToAnInstalledOne) {
     FontLibrary::getInstance().setAlias("LuckiestGuy.ttf", "Comic Neue:bold");
     Label* label = Label::createWithTTF("Ciao", "LuckiestGuy.ttf", kSize);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(std::string(TTF_FontFaceFamilyName(label->getLayout().lines()[0].runs[0].font)), "Comic Neue");
+    EXPECT_EQ(primaryFamily(label), "Comic Neue");
 }
 
-TEST_F(LabelTest, AliasFileBadInputKeepsTheAliasesSet) {
+TEST_F(LabelTest, AliasFileBadInputIsReportedAndAppliesNothing) {
     test::ScratchDirectory dir;
     ASSERT_TRUE(dir.valid());
     FontLibrary& fonts = FontLibrary::getInstance();
     fonts.setAlias("Title.ttf", "Andika");
     struct Case {
+        const char* file;
         const char* content;
         const char* fault;
     };
-    for (const Case& c : {Case{"", "missing or empty"}, Case{"{\"a.ttf\": ", "not a JSON object"},
-                          Case{"[1, 2]", "not a JSON object"}, Case{"{\"a.ttf\": 3}", "'a.ttf'"}}) {
-        test::ScratchDirectory::write(dir / "aliases.json", c.content);
+    for (const Case& c : {
+             Case{"a.json", "", "missing or empty"},
+             Case{"a.json", "{\"a.ttf\": ", "not a JSON object"},
+             Case{"a.json", "[1, 2]", "not a JSON object"},
+             Case{"a.json", "{\"Body.ttf\": \"Andika\", \"a.ttf\": 3}", "'a.ttf'"},
+             Case{"a.xml", "<fontAliases><font name=", "malformed XML"},
+             Case{"a.xml", "<fonts/>", "no <fontAliases>"},
+             Case{"a.xml", "<fontAliases><font family=\"Andika\"/></fontAliases>", "without its name"},
+             Case{"a.xml",
+                  "<fontAliases><font name=\"Body.ttf\" family=\"Andika\"/><system family=\"Andika\"/></fontAliases>",
+                  "without its language"},
+             Case{"a.xml", "<fontAliases><font name=\"Body.ttf\" file=\"/no/such.ttf\"/></fontAliases>",
+                  "neither an installed file nor a family"},
+         }) {
+        test::ScratchDirectory::write(dir / c.file, c.content);
         Log::Capture log;
-        EXPECT_FALSE(fonts.loadAliasFile(dir / "aliases.json")) << c.content;
+        EXPECT_FALSE(fonts.loadAliasFile(dir / c.file)) << c.content;
         EXPECT_TRUE(log.contains(c.fault)) << c.content;
+        EXPECT_EQ(Label::createWithTTF("x", "Body.ttf", kSize), nullptr) << "applied in part: " << c.content;
     }
     EXPECT_NE(Label::createWithTTF("x", "Title.ttf", kSize), nullptr);
 
     test::ScratchDirectory::write(dir / "aliases.json", R"({"Body.ttf": "DejaVu Sans"})");
     EXPECT_TRUE(fonts.loadAliasFile(dir / "aliases.json"));
     EXPECT_NE(Label::createWithTTF("x", "Body.ttf", kSize), nullptr);
+}
+
+TEST_F(LabelTest, AssetPackAliasTableMapsGameFontsAndTheSystemFontPerLanguage) {
+    test::ScratchDirectory dir;
+    ASSERT_TRUE(dir.valid());
+    const FontFace comicBold = FontLibrary::matchSystemFont("Comic Neue:style=Bold");
+    const FontFace cjk = FontLibrary::matchSystemFont("Noto Sans CJK JP");
+    ASSERT_FALSE(comicBold.path.empty());
+    test::ScratchDirectory::write(
+        dir / "FontAliases.xml",
+        "<?xml version=\"1.0\"?><fontAliases>"
+        "<font name=\"LuckiestGuy.ttf\" family=\"Comic Neue\" style=\"Bold\" file=\"" +
+            comicBold.path +
+            "\" index=\"0\"/>"
+            "<font name=\"Trebuchet MS.ttf\" family=\"Andika\" style=\"Regular\" file=\"/gone/Andika.ttf\"/>"
+            "<system language=\"ja\" family=\"Noto Sans CJK JP\" file=\"" +
+            cjk.path + "\" index=\"" + std::to_string(cjk.index) +
+            "\"/>"
+            "<system language=\"*\" family=\"DejaVu Sans\"/>"
+            "</fontAliases>");
+    FontLibrary& fonts = FontLibrary::getInstance();
+    ASSERT_TRUE(fonts.loadAliasFile(dir / "FontAliases.xml"));
+
+    EXPECT_EQ(primaryFamily(Label::createWithTTF("Ciao", "LuckiestGuy.ttf", kSize)), "Comic Neue");
+    // The file named is not installed: the family and style stand in.
+    EXPECT_EQ(primaryFamily(Label::createWithTTF("Ciao", "Trebuchet MS.ttf", kSize)), "Andika");
+
+    fonts.setLanguage("ja");
+    EXPECT_NE(primaryFamily(Label::createWithSystemFont("Ciao", "dummy", kSize)).find("Noto Sans CJK"),
+              std::string::npos);
+    fonts.setLanguage("it");
+    EXPECT_EQ(primaryFamily(Label::createWithSystemFont("Ciao", "", kSize)), "DejaVu Sans");
 }
 
 TEST_F(LabelTest, FontFileFoundThroughThePathAndRelaidAfterTheLibraryIsCleared) {
