@@ -1,7 +1,8 @@
 // Cost of posing characters: 100 skeletons of 60 bones with 40 attachments (20 meshes, 20
 // regions), each frame animated, transformed and turned into world vertices. The floor is a bare
 // loop composing as many 2x3 affine matrices as there are bone updates; the target is within 4x.
-// Counters: "us_per_bone" (microseconds per bone update, everything included).
+// Counter "per_bone": seconds per bone update (for SkeletonFrame everything included); the ratio
+// to the floor is SkeletonFrame's time over AffineFloor's.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -105,6 +106,12 @@ std::shared_ptr<skeleton::SkeletonData> makeCharacter() {
     return data;
 }
 
+// Seconds per bone update (shown with an SI prefix, e.g. "61n" = 0.061 us).
+void reportPerBone(benchmark::State& state) {
+    state.counters["per_bone"] = benchmark::Counter(
+        double(kBoneUpdates), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 struct Crowd {
     std::shared_ptr<skeleton::SkeletonData> data = makeCharacter();
     std::shared_ptr<skeleton::AnimationStateData> mixes = std::make_shared<skeleton::AnimationStateData>(data);
@@ -149,9 +156,7 @@ struct Crowd {
 void SkeletonFrame(benchmark::State& state) {
     Crowd crowd;
     for (auto _ : state) benchmark::DoNotOptimize(crowd.frame());
-    state.counters["us_per_bone"] = benchmark::Counter(double(kBoneUpdates) * 1e-6,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    reportPerBone(state);
 }
 BENCHMARK(SkeletonFrame)->Unit(benchmark::kMicrosecond);
 
@@ -163,9 +168,7 @@ void SkeletonWorldTransforms(benchmark::State& state) {
         for (auto& s : crowd.skeletons) s->updateWorldTransform();
         benchmark::DoNotOptimize(crowd.skeletons[0]->bones()[kBones - 1].world().tx);
     }
-    state.counters["us_per_bone"] = benchmark::Counter(double(kBoneUpdates) * 1e-6,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    reportPerBone(state);
 }
 BENCHMARK(SkeletonWorldTransforms)->Unit(benchmark::kMicrosecond);
 
@@ -183,9 +186,7 @@ void AffineFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(worlds.data());
         benchmark::ClobberMemory();
     }
-    state.counters["us_per_bone"] = benchmark::Counter(double(kBoneUpdates) * 1e-6,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    reportPerBone(state);
 }
 BENCHMARK(AffineFloor)->Unit(benchmark::kMicrosecond);
 
