@@ -17,6 +17,15 @@ constexpr float kShortestLoop = 1e-3f;
 
 }  // namespace
 
+void TrackEntry::setLoop(bool loop) {
+    if (loop == loop_) return;
+    const float duration = animation_->duration();
+    playStart_ = 0.f;
+    if (!loop && trackTime_ > 0.f && duration >= kShortestLoop)
+        playStart_ = float(std::floor(double(trackTime_) / double(duration)) * double(duration));
+    loop_ = loop;
+}
+
 AnimationState::AnimationState(std::shared_ptr<const AnimationStateData> data) : data_(std::move(data)) {
     assert(data_ && "an animation state needs its mixes");
 }
@@ -29,7 +38,7 @@ TrackEntry* AnimationState::getCurrent(int track) const {
 std::shared_ptr<TrackEntry> AnimationState::makeEntry(int track, const Animation& animation, bool loop,
                                                       const TrackEntry* last) {
     auto entry = std::make_shared<TrackEntry>(animation, track);
-    entry->loop = loop;
+    entry->loop_ = loop;
     entry->mixDuration = last ? data_->getMix(&last->animation(), &animation) : 0.f;
     return entry;
 }
@@ -149,11 +158,13 @@ void AnimationState::advance(const std::shared_ptr<TrackEntry>& entry, float sec
     const float duration = animation.duration();
     const std::vector<Event>& events = animation.events();
 
-    if (!e.loop || duration < kShortestLoop) {
-        const bool crossesEnd = !e.completed_ && now >= duration && now > previous;
-        const float until = std::min(now, duration);
+    if (!e.loop_ || duration < kShortestLoop) {
+        const float start = e.loop_ ? 0.f : e.playStart_;
+        const float played = now - start, wasPlayed = std::max(from - start, 0.f);
+        const bool crossesEnd = !e.completed_ && played >= duration && now > previous;
+        const float until = std::min(played, duration);
         for (const Event& event : events) {
-            if (event.time >= from && (event.time < until || (crossesEnd && event.time >= until)))
+            if (event.time >= wasPlayed && (event.time < until || (crossesEnd && event.time >= until)))
                 queue(Kind::Event, entry, &event);
         }
         if (crossesEnd) {

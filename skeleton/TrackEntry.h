@@ -25,7 +25,10 @@ public:
     const Animation& animation() const { return *animation_; }
     int trackIndex() const { return track_; }
 
-    bool loop = false;
+    bool getLoop() const { return loop_; }
+    // Turning looping off mid-play lets the loop in progress finish: it then completes and holds
+    // its last pose, without jumping to the end.
+    void setLoop(bool loop);
     float timeScale = 1.f;
     // Weight of this entry over what lies below it (the setup pose on track 0).
     float alpha = 1.f;
@@ -36,7 +39,10 @@ public:
     float trackTime() const { return trackTime_; }
     void setTrackTime(float seconds) { trackTime_ = seconds; }
     // The time within the animation: wrapped when looping, held at the end otherwise.
-    float animationTime() const { return animation_->localTime(trackTime_ < 0.f ? 0.f : trackTime_, loop); }
+    float animationTime() const {
+        float t = trackTime_ < 0.f ? 0.f : trackTime_;
+        return loop_ ? animation_->localTime(t, true) : animation_->localTime(t - playStart_, false);
+    }
     // For a queued entry: the track time of the entry before it at which it starts.
     float delay() const { return delay_; }
     float mixTime() const { return mixTime_; }
@@ -56,6 +62,8 @@ private:
 
     const Animation* animation_;
     int track_;
+    bool loop_ = false;
+    float playStart_ = 0.f;  // track time a one-shot play starts from (the loop it stopped looping in)
     float trackTime_ = 0.f;
     float delay_ = 0.f;
     float mixTime_ = 0.f;

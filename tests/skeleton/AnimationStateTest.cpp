@@ -288,3 +288,42 @@ TEST(AnimationStateEdges, ListenerClearingEveryTrackDuringAnUpdateIsSafe) {
 
 }  // namespace
 }  // namespace skeleton
+
+namespace skeleton {
+namespace {
+
+TEST(AnimationStateEdges, StoppingALoopFinishesTheLoopInProgress) {
+    std::shared_ptr<SkeletonData> events = test::loadFixture("events.json");
+    std::shared_ptr<SkeletonData> chain = test::loadFixture("chain.json");
+    ASSERT_TRUE(events && chain);
+    AnimationState state(std::make_shared<AnimationStateData>(events));
+    int steps = 0, roars = 0, completes = 0;
+    state.onEvent = [&](TrackEntry&, const Event& e) { ++(e.data->name == "step" ? steps : roars); };
+    state.onComplete = [&](TrackEntry&) { ++completes; };
+    TrackEntry* walk = state.setAnimation(0, "walk", true);
+    state.update(2.3f);
+    EXPECT_EQ(completes, 2);
+    walk->setLoop(false);
+    state.update(0.5f);  // 2.3 -> 2.8: the third loop's second step and its roar
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(roars, 3);
+    EXPECT_EQ(completes, 2);
+    state.update(5.f);  // the third loop ends; nothing after it
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(completes, 3);
+    EXPECT_TRUE(walk->isComplete());
+
+    AnimationState posing(std::make_shared<AnimationStateData>(chain));
+    Skeleton skeleton(chain);
+    TrackEntry* bend = posing.setAnimation(0, "bend", true);
+    posing.update(2.5f);
+    bend->setLoop(false);
+    posing.apply(skeleton);
+    EXPECT_NEAR(skeleton.findBone("upper")->rotation, 135.f, 1e-3f);  // no jump to the end
+    posing.update(2.f);
+    posing.apply(skeleton);
+    EXPECT_NEAR(skeleton.findBone("upper")->rotation, 180.f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace skeleton
