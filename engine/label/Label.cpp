@@ -15,8 +15,26 @@
 namespace engine {
 namespace {
 
+// Larger pictures are refused: no GL driver we run on takes a wider texture.
+constexpr int MAX_PICTURE_SIDE = 8192;
+constexpr int MAX_OUTLINE = 64;
+constexpr float MAX_SHADOW_OFFSET = 256.f;
+
+// Values from data files may be anything: NaN and infinities become 0, the rest is bounded.
+float bounded(float v, float limit) {
+    return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.f;
+}
+
 int toPixels(float points) {
-    return static_cast<int>(std::lround(points));
+    return static_cast<int>(std::lround(bounded(points, MAX_PICTURE_SIDE)));
+}
+
+Size boxSize(const Size& s) {
+    return {std::max(0.f, bounded(s.width, MAX_PICTURE_SIDE)), std::max(0.f, bounded(s.height, MAX_PICTURE_SIDE))};
+}
+
+bool isUsableFontSize(float size) {
+    return std::isfinite(size) && size > 0.f;
 }
 
 // Draws `surface`'s alpha as coverage of `color` over `dst` (straight alpha "over").
@@ -80,15 +98,15 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 bool Label::init(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                  TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (!Node::init()) return false;
-    if (!(fontSize > 0.f)) {
-        Log::error("label '", shortForLog(text), "': font size ", fontSize, " is not positive");
+    if (!isUsableFontSize(fontSize)) {
+        Log::error("label '", shortForLog(text), "': font size ", fontSize, " is not a positive number");
         return false;
     }
     if (!FontLibrary::getInstance().getChain(fontName, toPixels(fontSize))) return false;
     text_ = text;
     fontName_ = fontName;
     fontSize_ = fontSize;
-    dimensions_ = dimensions;
+    dimensions_ = boxSize(dimensions);
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
     relayout();
@@ -112,12 +130,13 @@ bool Label::setFontName(const std::string& fontName) {
 }
 
 void Label::setFontSize(float size) {
-    if (!(size > 0.f) || size == fontSize_) return;
+    if (!isUsableFontSize(size) || size == fontSize_) return;
     fontSize_ = size;
     relayout();
 }
 
-void Label::setDimensions(const Size& dimensions) {
+void Label::setDimensions(const Size& requested) {
+    const Size dimensions = boxSize(requested);
     if (dimensions == dimensions_) return;
     dimensions_ = dimensions;
     relayout();
@@ -133,7 +152,8 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
     imageDirty_ = true;
 }
 
-void Label::setLineSpacing(float spacing) {
+void Label::setLineSpacing(float requested) {
+    const float spacing = bounded(requested, MAX_PICTURE_SIDE);
     if (spacing == lineSpacing_) return;
     lineSpacing_ = spacing;
     relayout();
@@ -147,7 +167,7 @@ void Label::setTextColor(const Color4B& color) {
 void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRadius*/) {
     shadowEnabled_ = true;
     shadowColor_ = color;
-    shadowOffset_ = offset;
+    shadowOffset_ = {bounded(offset.width, MAX_SHADOW_OFFSET), bounded(offset.height, MAX_SHADOW_OFFSET)};
     relayout();
 }
 
@@ -159,7 +179,7 @@ void Label::disableShadow() {
 
 void Label::enableOutline(const Color4B& color, int width) {
     outlineColor_ = color;
-    outlineWidth_ = std::max(width, 0);
+    outlineWidth_ = std::clamp(width, 0, MAX_OUTLINE);
     relayout();
 }
 
@@ -221,6 +241,12 @@ void Label::rasterise() {
     textureDirty_ = true;
     const int width = static_cast<int>(contentSize_.width), height = static_cast<int>(contentSize_.height);
     if (width <= 0 || height <= 0) {
+        image_ = std::make_unique<Image>();
+        return;
+    }
+    if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE) {
+        Log::error("label '", shortForLog(text_), "': its picture would be ", width, "x", height, " pixels, more than ",
+                   MAX_PICTURE_SIDE, " a side; not drawn");
         image_ = std::make_unique<Image>();
         return;
     }

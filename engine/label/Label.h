@@ -15,8 +15,10 @@
 // Ownership: the label owns its picture and retains its texture; fonts belong to the FontLibrary.
 // The layout (and so the content size) follows every change at once; the picture is remade when
 // next needed and the texture on the next draw (needs GL).
-// Errors: a font that cannot be found or opened makes create...() return nullptr with one log
-// line naming the font; invalid UTF-8 shows U+FFFD and logs one line naming the label's text.
+// Errors: a font that cannot be found or opened, or a font size that is not a positive number,
+// makes create...() return nullptr with one log line naming the font; invalid UTF-8 shows U+FFFD
+// and logs one line naming the label's text. Sizes from data are bounded (NaN counts as 0), and a
+// picture wider or taller than 8192 pixels is logged and not drawn.
 #include <cstdint>
 #include <memory>
 #include <string>

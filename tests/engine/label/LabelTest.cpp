@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -185,6 +186,29 @@ TEST_F(LabelTest, InvalidUtf8IsShownAsReplacementAndReported) {
     EXPECT_EQ(label->getLineCount(), 1u);
     EXPECT_EQ(label->getLayout().invalidBytes(), 3u);
     EXPECT_TRUE(log.contains("invalid UTF-8"));
+}
+
+TEST_F(LabelTest, AbsurdSizesFromDataNeitherCrashNorMakeHugePictures) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (float size : {0.f, -3.f, inf, nan}) {
+        Log::Capture log;
+        EXPECT_EQ(Label::createWithSystemFont("x", kFamily, size), nullptr) << size;
+        EXPECT_TRUE(log.contains("font size")) << size;
+    }
+    Label* label = make("abc def");
+    const Size plain = label->getContentSize();
+    label->setDimensions({nan, -5.f});
+    EXPECT_EQ(label->getContentSize(), plain);
+    label->setLineSpacing(nan);
+    label->enableShadow({0, 0, 0, 255}, {inf, -inf});
+    label->enableOutline({0, 0, 0, 255}, 1 << 30);
+    EXPECT_LT(label->getContentSize().width, 1000.f);
+    EXPECT_FALSE(label->getRenderedImage().empty());
+
+    label->setDimensions({1e9f, 1e9f});
+    Log::Capture log;
+    EXPECT_TRUE(label->getRenderedImage().empty());
+    EXPECT_TRUE(log.contains("more than 8192"));
 }
 
 // --- Fonts ----------------------------------------------------------------------------------------------
