@@ -33,6 +33,9 @@ public:
 
     // The cache create() loads through; page textures are engine::Texture2D made from the page files.
     static SkeletonDataCache& cache();
+    // Drops the cached data and page textures not held by a live node. Call it before the GL
+    // context goes away (the cache would otherwise release its textures at process exit).
+    static void purgeCache() { cache().clear(); }
 
     Skeleton& getSkeleton() { return *skeleton_; }
     const Skeleton& getSkeleton() const { return *skeleton_; }
