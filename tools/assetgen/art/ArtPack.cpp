@@ -42,7 +42,7 @@ bool writeArt(const std::filesystem::path& outDir, std::vector<std::string>& wri
   PictureSink sink(outDir, written);
   std::vector<DinoLayout> layouts;
   if (!writeDinosaurs(sink, layouts, error)) return false;
-  return SceneArt::write(sink, error);
+  return SceneArt::write(sink, layouts, error);
 }
 
 bool dinoLayouts(std::vector<DinoLayout>& layouts, std::string& error) {

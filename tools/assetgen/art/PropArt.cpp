@@ -201,9 +201,9 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
                                : std::string(lang) == "ko" ? "Noto Sans CJK KR"
                                : std::string(lang) == "zh" ? "Noto Sans CJK SC"
                                                            : "Andika";
-    add(out, "main_title_" + std::string(lang) + ".png", 900, 240,
-        K::text(450, 170, 150, "Ossavale", "#ffcf3f", kInk, 22, "Andika") + K::icon("bone", 40, 70, 110, "#f6e9cc") +
-            K::icon("bone", 750, 70, 110, "#f6e9cc"));
+    add(out, "main_title_" + std::string(lang) + ".png", 600, 150,
+        K::text(300, 108, 96, "Ossavale", "#ffcf3f", kInk, 14, "Andika") + K::icon("bone", 8, 44, 70, "#f6e9cc") +
+            K::icon("bone", 522, 44, 70, "#f6e9cc"));
     add(out, "main_subtitle_paleontology_" + std::string(lang) + ".png", 600, 110,
         K::text(300, 78, 64, word, "#ffffff", kInk, 12, family));
   }

@@ -3,6 +3,7 @@
 #include "tools/assetgen/art/LandscapeArt.h"
 #include "tools/assetgen/art/ArtPack.h"
 #include "tools/assetgen/art/CharacterSkeletons.h"
+#include "tools/assetgen/art/DinoPictures.h"
 #include "tools/assetgen/art/PropArt.h"
 #include "tools/assetgen/art/SceneLayout.h"
 #include "tools/assetgen/art/SvgRenderer.h"
@@ -29,9 +30,45 @@ bool reuse(PictureSink& sink, const std::string& from, const std::string& name, 
   return false;
 }
 
+// A dinosaur picture laid into a rectangle of a picture already written (a sign's face, the splash).
+struct Overlay {
+  const char* target;
+  const char* source;
+  double x, y, w, h;  // fractions of the target's size
+};
+
+constexpr Overlay kOverlays[] = {
+    {"main_btn_puzzle.png", "1.png", 0.15, 0.17, 0.6, 0.56},
+    {"main_btn_ossa.png", "skeleton:1", 0.15, 0.17, 0.62, 0.56},
+    {"splash_4_3.jpg", "2.png", 0.05, 0.52, 0.42, 0.42},  {"splash_4_3.jpg", "1.png", 0.52, 0.5, 0.44, 0.46},
+    {"splash_16_10.jpg", "2.png", 0.06, 0.52, 0.4, 0.42}, {"splash_16_10.jpg", "1.png", 0.54, 0.5, 0.4, 0.46},
+    {"splash_16_9.jpg", "2.png", 0.06, 0.52, 0.38, 0.42}, {"splash_16_9.jpg", "1.png", 0.56, 0.5, 0.38, 0.46},
+    {"splash_18_9.jpg", "2.png", 0.08, 0.52, 0.34, 0.42}, {"splash_18_9.jpg", "1.png", 0.58, 0.5, 0.34, 0.46},
+};
+
+// The frame and every bone of one dinosaur put together, as the finished bones page shows it.
+Canvas assembledSkeleton(const PictureSink& sink, const std::vector<DinoLayout>& dinosaurs, int key) {
+  for (const DinoLayout& l : dinosaurs) {
+    if (l.key != key) continue;
+    Canvas whole(DinoPictures::kWidth, DinoPictures::kHeight);
+    whole.draw(Canvas::readPng(sink.outDir() / l.skeletonFrame.file), l.skeletonFrame.x, l.skeletonFrame.y);
+    for (const PlacedPicture& b : l.bones) whole.draw(Canvas::readPng(sink.outDir() / b.file), b.x, b.y);
+    int x, y, w, h;
+    if (!whole.contentBox(x, y, w, h)) return {};
+    return whole.crop(x, y, w, h);
+  }
+  return {};
+}
+
+void layOver(Canvas& target, const Canvas& source, const Overlay& o) {
+  const double w = o.w * target.width(), h = o.h * target.height();
+  const double s = std::min(w / source.width(), h / source.height());
+  target.draw(source, o.x * target.width() + (w - source.width() * s) / 2, o.y * target.height() + (h - source.height() * s) / 2, s);
+}
+
 }  // namespace
 
-bool SceneArt::write(PictureSink& sink, std::string& error) {
+bool SceneArt::write(PictureSink& sink, const std::vector<DinoLayout>& dinosaurs, std::string& error) {
   SceneLayout layout;
   if (!layout.load(artSourceDir() / "data" / "layout.json", error)) return false;
   SvgPictures all = UiArt::pictures();
@@ -39,8 +76,19 @@ bool SceneArt::write(PictureSink& sink, std::string& error) {
   all.insert(all.end(), land.begin(), land.end());
   if (!PropArt::pictures(all, error)) return false;
   for (const SvgPicture& p : all) {
-    const Canvas c = SvgRenderer::render(p.svg, p.width, p.height, p.name, error);
+    Canvas c = SvgRenderer::render(p.svg, p.width, p.height, p.name, error);
     if (!c.valid()) return false;
+    for (const Overlay& o : kOverlays) {
+      if (p.name != o.target || sink.dry()) continue;
+      const std::string from = o.source;
+      const Canvas source = from.rfind("skeleton:", 0) == 0 ? assembledSkeleton(sink, dinosaurs, std::stoi(from.substr(9)))
+                                                             : Canvas::readPng(sink.outDir() / from);
+      if (!source.valid()) {
+        error = std::string(o.source) + ": needed on " + p.name + " but not readable";
+        return false;
+      }
+      layOver(c, source, o);
+    }
     if (!sink.put(p.name, c)) {
       error = sink.error();
       return false;

@@ -5,15 +5,18 @@
 // as SVG text from parameters. write() stops at the first fault with one line in `error`.
 #pragma once
 
+#include "tools/assetgen/art/DinoLayout.h"
 #include "tools/assetgen/art/PictureSink.h"
 
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
 class SceneArt {
  public:
-  static bool write(PictureSink& sink, std::string& error);
+  // `dinosaurs`: the layouts of the dinosaur pictures already written (some scenery shows them).
+  static bool write(PictureSink& sink, const std::vector<DinoLayout>& dinosaurs, std::string& error);
 };
 
 }  // namespace assetgen

@@ -117,7 +117,7 @@ std::string SvgKit::icon(const std::string& name, double x, double y, double siz
       {"save", "<path d='M16 24 L34 24 L42 14 L58 14 L66 24 L84 24 L84 80 L16 80 Z' fill='S'/><circle cx='50' cy='52' r='18' fill='none' stroke='#3b2a20' stroke-width='8'/>"},
       {"book", "<path d='M14 22 C30 16 42 18 50 26 C58 18 70 16 86 22 L86 82 C70 76 58 78 50 86 C42 78 30 76 14 82 Z M50 26 L50 86' fill='none' stroke='S' stroke-width='9' stroke-linejoin='round'/>"},
       {"bone", "<path d='M28 38 L72 62' stroke='S' stroke-width='16' stroke-linecap='round'/><circle cx='22' cy='30' r='10' fill='S'/><circle cx='32' cy='22' r='10' fill='S'/><circle cx='78' cy='70' r='10' fill='S'/><circle cx='68' cy='78' r='10' fill='S'/>"},
-      {"puzzle", "<path d='M18 30 L40 30 C36 14 64 14 60 30 L82 30 L82 52 C96 48 96 76 82 72 L82 88 L18 88 L18 70 C32 74 32 48 18 52 Z' fill='S'/>"},
+      {"puzzle", "<path d='M14 30 L38 30 C30 8 70 8 62 30 L86 30 L86 52 C100 44 100 80 86 72 L86 92 L14 92 L14 72 C28 80 28 44 14 52 Z' fill='S'/>"},
       {"games", "<rect x='12' y='12' width='34' height='34' rx='8' fill='S'/><rect x='54' y='12' width='34' height='34' rx='8' fill='S'/><rect x='12' y='54' width='34' height='34' rx='8' fill='S'/><rect x='54' y='54' width='34' height='34' rx='8' fill='S'/>"},
   };
   const auto it = icons.find(name);

@@ -31,14 +31,22 @@ SvgPicture panelPicture(const std::string& name, int w, int h, const std::string
   return {name, w, h, K::doc(w, h, K::panel(0, 0, w, h, h * 0.08, top, bottom, border, bw, "p") + extra)};
 }
 
-// A wooden sign board with a caption icon, used by the home page buttons.
-std::string signBoard(int w, int h, const std::string& colour, const std::string& iconName) {
+// A wooden sign board with a cream face; the icon sits in the middle, or small in the lower
+// right corner when a picture is laid on the face afterwards (see SceneArt).
+std::string signBoard(int w, int h, const std::string& colour, const std::string& iconName, bool cornerIcon = false,
+                      const std::string& face = kCream) {
   std::string b = K::panel(w * 0.05, h * 0.05, w * 0.9, h * 0.9, h * 0.12, DinoStyle::darker(colour, 1.1), colour,
                            kInk, h * 0.03, "sb");
   b += "<rect x='" + K::num(w * 0.12) + "' y='" + K::num(h * 0.14) + "' width='" + K::num(w * 0.76) + "' height='" +
-       K::num(h * 0.62) + "' rx='" + K::num(h * 0.08) + "' fill='" + kCream + "' stroke='" + kInk +
+       K::num(h * 0.62) + "' rx='" + K::num(h * 0.08) + "' fill='" + face + "' stroke='" + kInk +
        "' stroke-width='" + K::num(h * 0.02) + "'/>";
-  b += K::icon(iconName, w * 0.5 - h * 0.26, h * 0.45 - h * 0.26, h * 0.52, DinoStyle::darker(colour, 0.7));
+  if (cornerIcon) {
+    b += "<circle cx='" + K::num(w * 0.84) + "' cy='" + K::num(h * 0.76) + "' r='" + K::num(h * 0.15) + "' fill='" + colour +
+         "' stroke='" + kInk + "' stroke-width='" + K::num(h * 0.02) + "'/>";
+    b += K::icon(iconName, w * 0.84 - h * 0.1, h * 0.76 - h * 0.1, h * 0.2, "#ffffff");
+  } else {
+    b += K::icon(iconName, w * 0.5 - h * 0.26, h * 0.45 - h * 0.26, h * 0.52, DinoStyle::darker(colour, 0.7));
+  }
   return K::doc(w, h, b);
 }
 
@@ -109,20 +117,20 @@ SvgPictures UiArt::pictures() {
   }
 
   // Home page signs.
-  add(out, {"main_btn_puzzle.png", 420, 300, signBoard(420, 300, kOrange, "puzzle")});
+  add(out, {"main_btn_puzzle.png", 320, 230, signBoard(320, 230, kOrange, "puzzle", true)});
   for (int i = 1; i <= 6; ++i) {
     // The sign's light bulbs: each picture lights a different set along the top edge.
     std::string bulbs;
-    for (int b = 0; b < 8; ++b) {
+    for (int b = 0; b < 6; ++b) {
       const bool lit = i == 6 ? true : (b + i) % 2 == 0;
       if (!lit) continue;
-      bulbs += "<circle cx='" + K::num(52 + b * 45) + "' cy='26' r='13' fill='#fff27a' stroke='#e0a020' stroke-width='4'/>";
-      bulbs += "<circle cx='" + K::num(52 + b * 45) + "' cy='26' r='22' fill='#fff27a' opacity='0.3'/>";
+      bulbs += "<circle cx='" + K::num(48 + b * 45) + "' cy='22' r='11' fill='#fff27a' stroke='#e0a020' stroke-width='4'/>";
+      bulbs += "<circle cx='" + K::num(48 + b * 45) + "' cy='22' r='19' fill='#fff27a' opacity='0.3'/>";
     }
-    add(out, {"main_luci" + std::to_string(i) + "_puzzle.png", 420, 300, K::doc(420, 300, bulbs)});
+    add(out, {"main_luci" + std::to_string(i) + "_puzzle.png", 320, 230, K::doc(320, 230, bulbs)});
   }
-  add(out, {"main_btn_ossa.png", 300, 300, signBoard(300, 300, kWood, "bone")});
-  add(out, {"main_btn_othergames.png", 260, 200, signBoard(260, 200, kPurple, "games")});
+  add(out, {"main_btn_ossa.png", 240, 240, signBoard(240, 240, kWood, "bone", true, "#d9a860")});
+  add(out, {"main_btn_othergames.png", 220, 170, signBoard(220, 170, kPurple, "games")});
   add(out, round("main_btn_settings.png", 150, "#8a8a8a", "gear"));
   add(out, {"advplaceholder.png", 200, 150,
             K::doc(200, 150, "<rect x='10' y='10' width='180' height='130' rx='20' fill='#ffffff' opacity='0.85'/>" +
