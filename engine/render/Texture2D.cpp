@@ -45,8 +45,8 @@ Texture2D* Texture2D::createForRenderTarget(int pixelsWide, int pixelsHigh) {
         Log::error("Texture2D: cannot make a ", pixelsWide, "x", pixelsHigh, " render target texture");
         return nullptr;
     }
-    std::vector<unsigned char> clear(static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh) * 4, 0);
-    return initAutoreleased(new Texture2D(), pixelsWide, pixelsHigh, clear.data(), true);
+    // No pixels are uploaded: the render texture clears its framebuffer once it is attached.
+    return initAutoreleased(new Texture2D(), pixelsWide, pixelsHigh, nullptr, true);
 }
 
 bool Texture2D::init(int pixelsWide, int pixelsHigh, const unsigned char* premultipliedRgba, bool rowsBottomUp) {

@@ -1,7 +1,7 @@
 #pragma once
 // A GL texture holding premultiplied-alpha RGBA pixels. Textures are reference counted: sprites,
 // sprite frames and the texture cache retain the ones they use. Pixels uploaded from an Image are
-// premultiplied on the way in; a texture made for a render target starts transparent and stores
+// premultiplied on the way in; a texture made for a render target stores
 // its rows bottom-up (see rowsBottomUp()).
 // Errors: create() with an empty image or a missing file logs one line and returns nullptr.
 #include <GLES2/gl2.h>
@@ -20,7 +20,7 @@ class Texture2D : public Ref {
 public:
     static Texture2D* create(const Image& image);
     static Texture2D* createFromFile(const std::string& path);
-    // Transparent pixels with rows bottom-up, as a framebuffer writes them.
+    // Rows bottom-up, as a framebuffer writes them; the pixels are undefined until drawn or cleared.
     static Texture2D* createForRenderTarget(int pixelsWide, int pixelsHigh);
 
     GLuint getName() const { return texture_.get(); }

@@ -100,6 +100,11 @@ TEST_F(RenderTextureTest, BadSizesAndPathsAreReported) {
         EXPECT_TRUE(log.contains("RenderTexture: cannot make a " + std::to_string(c.width) + "x" +
                                  std::to_string(c.height)));
     }
+    {
+        Log::Capture log;
+        EXPECT_EQ(RenderTexture::create(1 << 20, 4), nullptr);
+        EXPECT_TRUE(log.contains("is larger than the GL limit"));
+    }
     RenderTexture* canvas = RenderTexture::create(4, 4);
     Log::Capture log;
     EXPECT_FALSE(canvas->saveToFile("/nonexistent-folder/x/shot.png"));
