@@ -19,59 +19,59 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: assetgen [--out DIR] [--only art|sound|text|data] [--contact-sheet sheet.png]\n");
-  return 2;
+    std::fprintf(stderr, "usage: assetgen [--out DIR] [--only art|sound|text|data] [--contact-sheet sheet.png]\n");
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path out = "assets";
-  std::string only;
-  std::filesystem::path sheet;
-  for (int i = 1; i < argc; ++i) {
-    const bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
-      out = argv[++i];
-    } else if (std::strcmp(argv[i], "--only") == 0 && hasValue) {
-      only = argv[++i];
-      if (only != "art" && only != "sound" && only != "text" && only != "data") return usage();
-    } else if (std::strcmp(argv[i], "--contact-sheet") == 0 && hasValue) {
-      sheet = argv[++i];
-    } else {
-      return usage();
+    std::filesystem::path out = "assets";
+    std::string only;
+    std::filesystem::path sheet;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
+            out = argv[++i];
+        } else if (std::strcmp(argv[i], "--only") == 0 && hasValue) {
+            only = argv[++i];
+            if (only != "art" && only != "sound" && only != "text" && only != "data") return usage();
+        } else if (std::strcmp(argv[i], "--contact-sheet") == 0 && hasValue) {
+            sheet = argv[++i];
+        } else {
+            return usage();
+        }
     }
-  }
 
-  using Pack = std::function<bool(std::vector<std::string>&, std::string&)>;
-  const std::string outText = out.string();
-  // Art first: the data files place pictures where the art drew them.
-  const std::vector<std::pair<std::string, Pack>> packs = {
-      {"art", [&](auto& w, auto& e) { return assetgen::writeArt(out, w, e); }},
-      {"sound", [&](auto& w, auto& e) { return assetgen::writeSounds(out, w, e); }},
-      {"text", [&](auto& w, auto& e) { return assetgen::writeTexts(outText, w, e); }},
-      {"data", [&](auto& w, auto& e) { return assetgen::writeData(outText, w, e); }},
-  };
-  std::vector<std::string> written;
-  bool ok = true;
-  for (const auto& [name, write] : packs) {
-    if (!only.empty() && only != name) continue;
-    const auto start = std::chrono::steady_clock::now();
-    std::string error;
-    const size_t before = written.size();
-    if (!write(written, error)) {
-      std::fprintf(stderr, "assetgen: %s: %s\n", name.c_str(), error.c_str());
-      ok = false;
+    using Pack = std::function<bool(std::vector<std::string>&, std::string&)>;
+    const std::string outText = out.string();
+    // Art first: the data files place pictures where the art drew them.
+    const std::vector<std::pair<std::string, Pack>> packs = {
+        {"art", [&](auto& w, auto& e) { return assetgen::writeArt(out, w, e); }},
+        {"sound", [&](auto& w, auto& e) { return assetgen::writeSounds(out, w, e); }},
+        {"text", [&](auto& w, auto& e) { return assetgen::writeTexts(outText, w, e); }},
+        {"data", [&](auto& w, auto& e) { return assetgen::writeData(outText, w, e); }},
+    };
+    std::vector<std::string> written;
+    bool ok = true;
+    for (const auto& [name, write] : packs) {
+        if (!only.empty() && only != name) continue;
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        const size_t before = written.size();
+        if (!write(written, error)) {
+            std::fprintf(stderr, "assetgen: %s: %s\n", name.c_str(), error.c_str());
+            ok = false;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("assetgen: %s: %zu files in %.1f s\n", name.c_str(), written.size() - before, seconds);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assetgen: %s: %zu files in %.1f s\n", name.c_str(), written.size() - before, seconds);
-  }
-  if (!sheet.empty()) {
-    std::string error;
-    if (!assetgen::ContactSheet::write(out, written, sheet, error)) {
-      std::fprintf(stderr, "assetgen: contact sheet: %s\n", error.c_str());
-      ok = false;
+    if (!sheet.empty()) {
+        std::string error;
+        if (!assetgen::ContactSheet::write(out, written, sheet, error)) {
+            std::fprintf(stderr, "assetgen: contact sheet: %s\n", error.c_str());
+            ok = false;
+        }
     }
-  }
-  return ok ? 0 : 1;
+    return ok ? 0 : 1;
 }

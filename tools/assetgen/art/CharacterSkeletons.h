@@ -12,8 +12,8 @@
 namespace assetgen {
 
 class CharacterSkeletons {
- public:
-  static bool write(PictureSink& sink, std::string& error);
+public:
+    static bool write(PictureSink& sink, std::string& error);
 };
 
 }  // namespace assetgen

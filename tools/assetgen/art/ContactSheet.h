@@ -11,9 +11,9 @@
 namespace assetgen {
 
 class ContactSheet {
- public:
-  static bool write(const std::filesystem::path& packDir, const std::vector<std::string>& names,
-                    const std::filesystem::path& sheet, std::string& error);
+public:
+    static bool write(const std::filesystem::path& packDir, const std::vector<std::string>& names,
+                      const std::filesystem::path& sheet, std::string& error);
 };
 
 }  // namespace assetgen

@@ -11,18 +11,18 @@
 namespace assetgen {
 
 struct DinoEntry {
-  int key = 0;
-  std::string name;
-  DinoPalette palette;
+    int key = 0;
+    std::string name;
+    DinoPalette palette;
 };
 
 class DinoCatalog {
- public:
-  bool load(const std::filesystem::path& file, std::string& error);
-  const std::vector<DinoEntry>& entries() const { return entries_; }
+public:
+    bool load(const std::filesystem::path& file, std::string& error);
+    const std::vector<DinoEntry>& entries() const { return entries_; }
 
- private:
-  std::vector<DinoEntry> entries_;
+private:
+    std::vector<DinoEntry> entries_;
 };
 
 }  // namespace assetgen

@@ -13,15 +13,15 @@
 namespace assetgen {
 
 class DinoPictures {
- public:
-  // Size of the drawing space every dinosaur source uses (its viewBox).
-  static constexpr int kWidth = 1024;
-  static constexpr int kHeight = 768;
+public:
+    // Size of the drawing space every dinosaur source uses (its viewBox).
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
 
-  static bool write(const DinoEntry& entry, const DinoSource& source, PictureSink& sink, DinoLayout& layout,
-                    std::string& error);
-  // The complete picture, uncropped in the drawing space; exposed for tests and the contact sheet.
-  static Canvas colourPicture(const DinoEntry& entry, const DinoSource& source, std::string& error);
+    static bool write(const DinoEntry& entry, const DinoSource& source, PictureSink& sink, DinoLayout& layout,
+                      std::string& error);
+    // The complete picture, uncropped in the drawing space; exposed for tests and the contact sheet.
+    static Canvas colourPicture(const DinoEntry& entry, const DinoSource& source, std::string& error);
 };
 
 }  // namespace assetgen

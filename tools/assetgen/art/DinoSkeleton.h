@@ -15,12 +15,12 @@
 namespace assetgen {
 
 class DinoSkeleton {
- public:
-  // `pictureX`..`pictureH`: the crop of key + ".png" in the drawing space.
-  static bool write(const DinoEntry& entry, const DinoSource& source, int pictureX, int pictureY, int pictureW,
-                    int pictureH, PictureSink& sink, std::string& error);
-  // The animation names the feeding page plays.
-  static const std::vector<std::string>& animationNames();
+public:
+    // `pictureX`..`pictureH`: the crop of key + ".png" in the drawing space.
+    static bool write(const DinoEntry& entry, const DinoSource& source, int pictureX, int pictureY, int pictureW,
+                      int pictureH, PictureSink& sink, std::string& error);
+    // The animation names the feeding page plays.
+    static const std::vector<std::string>& animationNames();
 };
 
 }  // namespace assetgen

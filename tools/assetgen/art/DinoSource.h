@@ -20,41 +20,41 @@
 namespace assetgen {
 
 class DinoSource {
- public:
-  bool load(const std::filesystem::path& file, std::string& error);
-  bool loadText(const std::string& svg, const std::string& name, std::string& error);
+public:
+    bool load(const std::filesystem::path& file, std::string& error);
+    bool loadText(const std::string& svg, const std::string& name, std::string& error);
 
-  const std::string& name() const { return name_; }
-  std::string colourSvg(const DinoPalette& palette) const;
-  std::string lineSvg() const;
-  // The fixed frame of the skeleton.
-  std::string skeletonFrameSvg() const;
-  // Loose bone n, 1 <= n <= boneCount().
-  std::string boneSvg(int n) const;
-  int boneCount() const { return static_cast<int>(bones_.size()); }
-  // Every top-level part in drawing order, with the first of its joints when it has any
-  // (where it hangs on the body: hip, shoulder, tail root).
-  struct Part {
-    std::string id;
-    bool hasJoint = false;
-    double jointX = 0, jointY = 0;
-  };
-  std::vector<Part> parts() const;
-  // The colour look of one part alone; `css` is added to the sheet (for example to hide the pupils).
-  std::string partSvg(const DinoPalette& palette, const std::string& id, const std::string& css) const;
-  // The eye (first "eyewhite" circle) and its pupil centre; false when the drawing has none.
-  bool eye(double& cx, double& cy, double& r, double& pupilX, double& pupilY) const;
-  // Ids of the loose bones' parts, in bone order.
-  const std::vector<std::string>& boneParts() const { return bones_; }
+    const std::string& name() const { return name_; }
+    std::string colourSvg(const DinoPalette& palette) const;
+    std::string lineSvg() const;
+    // The fixed frame of the skeleton.
+    std::string skeletonFrameSvg() const;
+    // Loose bone n, 1 <= n <= boneCount().
+    std::string boneSvg(int n) const;
+    int boneCount() const { return static_cast<int>(bones_.size()); }
+    // Every top-level part in drawing order, with the first of its joints when it has any
+    // (where it hangs on the body: hip, shoulder, tail root).
+    struct Part {
+        std::string id;
+        bool hasJoint = false;
+        double jointX = 0, jointY = 0;
+    };
+    std::vector<Part> parts() const;
+    // The colour look of one part alone; `css` is added to the sheet (for example to hide the pupils).
+    std::string partSvg(const DinoPalette& palette, const std::string& id, const std::string& css) const;
+    // The eye (first "eyewhite" circle) and its pupil centre; false when the drawing has none.
+    bool eye(double& cx, double& cy, double& r, double& pupilX, double& pupilY) const;
+    // Ids of the loose bones' parts, in bone order.
+    const std::vector<std::string>& boneParts() const { return bones_; }
 
- private:
-  std::string withStyle(pugi::xml_document& doc, const std::string& css) const;
-  std::string skeletonSvg(const std::vector<std::string>& shownParts) const;
+private:
+    std::string withStyle(pugi::xml_document& doc, const std::string& css) const;
+    std::string skeletonSvg(const std::vector<std::string>& shownParts) const;
 
-  pugi::xml_document doc_;
-  std::string name_;
-  std::vector<std::string> fixed_;
-  std::vector<std::string> bones_;
+    pugi::xml_document doc_;
+    std::string name_;
+    std::vector<std::string> fixed_;
+    std::vector<std::string> bones_;
 };
 
 }  // namespace assetgen

@@ -12,18 +12,18 @@
 namespace assetgen {
 
 struct DinoPalette {
-  std::string body = "#8a8a8a";
-  std::string belly = "#dddddd";
-  std::string accent = "#555555";
+    std::string body = "#8a8a8a";
+    std::string belly = "#dddddd";
+    std::string accent = "#555555";
 };
 
 class DinoStyle {
- public:
-  static std::string colour(const DinoPalette& palette);
-  static std::string line();
-  static std::string bone();
-  // "#rrggbb" scaled towards black by `factor` (0.8 = 20 % darker); other text is returned unchanged.
-  static std::string darker(const std::string& hex, double factor);
+public:
+    static std::string colour(const DinoPalette& palette);
+    static std::string line();
+    static std::string bone();
+    // "#rrggbb" scaled towards black by `factor` (0.8 = 20 % darker); other text is returned unchanged.
+    static std::string darker(const std::string& hex, double factor);
 };
 
 }  // namespace assetgen

@@ -11,8 +11,8 @@
 namespace assetgen {
 
 class LandscapeArt {
- public:
-  static SvgPictures pictures(const SceneLayout& layout);
+public:
+    static SvgPictures pictures(const SceneLayout& layout);
 };
 
 }  // namespace assetgen

@@ -9,8 +9,8 @@
 namespace assetgen {
 
 class LineArt {
- public:
-  static Canvas fromOutlineRender(const Canvas& render);
+public:
+    static Canvas fromOutlineRender(const Canvas& render);
 };
 
 }  // namespace assetgen

@@ -12,8 +12,8 @@
 namespace assetgen {
 
 class PropArt {
- public:
-  static bool pictures(SvgPictures& out, std::string& error);
+public:
+    static bool pictures(SvgPictures& out, std::string& error);
 };
 
 }  // namespace assetgen

@@ -13,21 +13,21 @@
 namespace assetgen {
 
 struct PuzzlePiece {
-  Canvas image;
-  int x = 0;
-  int y = 0;
+    Canvas image;
+    int x = 0;
+    int y = 0;
 };
 
 class PuzzleCutter {
- public:
-  PuzzleCutter(int columns, int rows) : columns_(columns), rows_(rows) {}
-  std::vector<PuzzlePiece> cut(const Canvas& picture) const;
-  // The cell label of every pixel before merging (row-major), exposed for tests.
-  std::vector<int> cellLabels(int width, int height) const;
+public:
+    PuzzleCutter(int columns, int rows) : columns_(columns), rows_(rows) {}
+    std::vector<PuzzlePiece> cut(const Canvas& picture) const;
+    // The cell label of every pixel before merging (row-major), exposed for tests.
+    std::vector<int> cellLabels(int width, int height) const;
 
- private:
-  int columns_;
-  int rows_;
+private:
+    int columns_;
+    int rows_;
 };
 
 }  // namespace assetgen

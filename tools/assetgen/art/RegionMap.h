@@ -11,25 +11,25 @@
 namespace assetgen {
 
 class RegionMap {
- public:
-  explicit RegionMap(const Canvas& drawing);
+public:
+    explicit RegionMap(const Canvas& drawing);
 
-  static bool isLinePixel(std::uint32_t premultipliedArgb);
+    static bool isLinePixel(std::uint32_t premultipliedArgb);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  int regionCount() const { return static_cast<int>(sizes_.size()) - 1; }
-  int regionAt(int x, int y) const { return labels_[static_cast<size_t>(y) * width_ + x]; }
-  // Pixels in region `id` (0 = line pixels).
-  int regionSize(int id) const { return sizes_[static_cast<size_t>(id)]; }
-  // The region around the figure: the one holding column 1 of the bottom row.
-  int outerRegion() const { return width_ > 1 && height_ > 0 ? regionAt(1, height_ - 1) : 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int regionCount() const { return static_cast<int>(sizes_.size()) - 1; }
+    int regionAt(int x, int y) const { return labels_[static_cast<size_t>(y) * width_ + x]; }
+    // Pixels in region `id` (0 = line pixels).
+    int regionSize(int id) const { return sizes_[static_cast<size_t>(id)]; }
+    // The region around the figure: the one holding column 1 of the bottom row.
+    int outerRegion() const { return width_ > 1 && height_ > 0 ? regionAt(1, height_ - 1) : 0; }
 
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<int> labels_;
-  std::vector<int> sizes_;
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<int> labels_;
+    std::vector<int> sizes_;
 };
 
 }  // namespace assetgen

@@ -14,9 +14,9 @@
 namespace assetgen {
 
 class SceneArt {
- public:
-  // `dinosaurs`: the layouts of the dinosaur pictures already written (some scenery shows them).
-  static bool write(PictureSink& sink, const std::vector<DinoLayout>& dinosaurs, std::string& error);
+public:
+    // `dinosaurs`: the layouts of the dinosaur pictures already written (some scenery shows them).
+    static bool write(PictureSink& sink, const std::vector<DinoLayout>& dinosaurs, std::string& error);
 };
 
 }  // namespace assetgen

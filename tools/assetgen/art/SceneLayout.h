@@ -12,10 +12,10 @@
 namespace assetgen {
 
 struct SceneLayout {
-  std::vector<std::pair<double, double>> mapSites;
-  std::vector<std::pair<double, double>> digPits;
+    std::vector<std::pair<double, double>> mapSites;
+    std::vector<std::pair<double, double>> digPits;
 
-  bool load(const std::filesystem::path& file, std::string& error);
+    bool load(const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace assetgen

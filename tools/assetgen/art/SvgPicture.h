@@ -8,10 +8,10 @@
 namespace assetgen {
 
 struct SvgPicture {
-  std::string name;
-  int width = 0;
-  int height = 0;
-  std::string svg;
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::string svg;
 };
 
 using SvgPictures = std::vector<SvgPicture>;

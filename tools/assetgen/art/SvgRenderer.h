@@ -11,12 +11,11 @@
 namespace assetgen {
 
 class SvgRenderer {
- public:
-  // `name` only labels errors (usually the source file).
-  static Canvas render(const std::string& svg, int width, int height, const std::string& name,
-                       std::string& error);
-  // True when librsvg accepts the document; the fault goes to `error` otherwise.
-  static bool parses(const std::string& svg, const std::string& name, std::string& error);
+public:
+    // `name` only labels errors (usually the source file).
+    static Canvas render(const std::string& svg, int width, int height, const std::string& name, std::string& error);
+    // True when librsvg accepts the document; the fault goes to `error` otherwise.
+    static bool parses(const std::string& svg, const std::string& name, std::string& error);
 };
 
 }  // namespace assetgen

@@ -8,8 +8,8 @@
 namespace assetgen {
 
 class UiArt {
- public:
-  static SvgPictures pictures();
+public:
+    static SvgPictures pictures();
 };
 
 }  // namespace assetgen
