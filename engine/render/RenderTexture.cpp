@@ -53,7 +53,7 @@ bool RenderTexture::init(int pixelsWide, int pixelsHigh, bool withDepthStencil) 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->getName(), 0);
     if (withDepthStencil) {
-        if (hasExtension("GL_OES_packed_depth_stencil")) {
+        if (active ? active->supportsPackedDepthStencil() : hasExtension("GL_OES_packed_depth_stencil")) {
             depthStencil_ = GLRenderbuffer::generate();
             glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_.get());
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, pixelsWide, pixelsHigh);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -142,6 +143,8 @@ Renderer::Renderer() {
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     screen.stencilBits = bits;
     targets_.push_back(screen);
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    packedDepthStencil_ = extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil") != nullptr;
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }

@@ -122,6 +122,9 @@ public:
     void popStencilClip();
     int getStencilDepth() const { return static_cast<int>(target().stencil.size()); }
     int getStencilBits() const { return target().stencilBits; }
+    // Whether render textures can have a packed 24/8 depth-stencil buffer (GL_OES_packed_depth_stencil);
+    // without it they get an 8-bit stencil buffer alone.
+    bool supportsPackedDepthStencil() const { return packedDepthStencil_; }
 
     // Render targets: `world` is the area of world coordinates the target's pixels show.
     void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size world, int stencilBits);
@@ -195,6 +198,7 @@ private:
     RenderStats frame_;
     RenderStats lastFrame_;
     Renderer* previousActive_ = nullptr;
+    bool packedDepthStencil_ = false;
 };
 
 }  // namespace engine

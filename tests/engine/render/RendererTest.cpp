@@ -206,3 +206,9 @@ void main() {
     EXPECT_TRUE(colorNear(pixel(104, 64), {0, 255, 0, 255}));
     EXPECT_TRUE(colorNear(pixel(32, 84), {0, 0, 0, 255}));  // beyond 32 pixels
 }
+
+TEST_F(RendererTest, ScreenHasTheStencilBitsThePaintPageNeeds) {
+    // The paint page offers its magic mode only with 8 stencil bits and packed depth-stencil textures.
+    EXPECT_GE(renderer().getStencilBits(), 8);
+    EXPECT_TRUE(renderer().supportsPackedDepthStencil());
+}
