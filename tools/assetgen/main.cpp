@@ -1,7 +1,8 @@
 // assetgen: writes the game's asset pack (pictures, sounds, texts, data files).
 //   assetgen [--out DIR] [--only art|sound|text|data] [--contact-sheet sheet.png]
 // Every pack is written even when an earlier one fails; the exit status is 1 when any
-// pack failed (each failure is one line on stderr), 2 for a bad command line.
+// pack failed (each failure is one line on stderr), 2 for a bad command line. After a
+// complete run, files in DIR that no pack wrote are removed.
 #include "tools/assetgen/art/ArtPack.h"
 #include "tools/assetgen/art/ContactSheet.h"
 #include "tools/assetgen/data/DataPack.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,21 @@ int main(int argc, char** argv) {
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("assetgen: %s: %zu files in %.1f s\n", name.c_str(), written.size() - before, seconds);
+    }
+    // A file an earlier generator wrote but this one did not (a bone or piece no longer drawn)
+    // would still be found by the pages: remove it once the whole pack is written.
+    if (ok && only.empty()) {
+        const std::set<std::filesystem::path> keep(written.begin(), written.end());
+        std::vector<std::filesystem::path> stale;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(out, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file() && !keep.count(std::filesystem::relative(it->path(), out)))
+                stale.push_back(it->path());
+        for (const auto& file : stale) {
+            std::filesystem::remove(file, ec);
+            std::printf("assetgen: removed stale %s\n", file.string().c_str());
+        }
     }
     if (!sheet.empty()) {
         std::string error;
