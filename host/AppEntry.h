@@ -1,7 +1,7 @@
 #pragma once
-// AppEntry: the application's entry points, as the host calls them. The game layer fills one in
-// (through registerApp(), at static-initialisation time or from main before the host runs);
-// while none is registered the host runs the engine showcase (ShowcaseApp).
+// AppEntry: the application's entry points, as the host calls them. The host makes one for the
+// game when it is built in (GameApp) or for the engine showcase (ShowcaseApp); a program or a test
+// may register its own instead (registerApp(), from main or a static initialiser), which wins.
 //
 //   launch           once, after the window, the director and the file utilities are ready; runs
 //                    the first scene (Director::runWithScene). False: the program stops with code 1.

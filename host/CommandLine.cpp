@@ -125,6 +125,10 @@ std::optional<HostOptions> CommandLine::parse(const std::vector<std::string>& ar
             options.headless = true;
             continue;
         }
+        if (argument == "--showcase") {
+            options.showcase = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             options.help = true;
             continue;
@@ -176,6 +180,7 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
   --trace FILE        writes the trace of what the game did, as JSON lines, to FILE
   --shots DIR         where {"shot"} and {"dump"} files go (default: the working directory)
   --frames N          runs exactly N frames, then quits (a script still running by then fails)
+  --showcase          runs the engine showcase scene instead of the game
   --help              this text
 
 Exit codes: 0 done; 1 a failure at run time; 2 a bad command line or script.

@@ -10,6 +10,7 @@ namespace host {
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool showcase = false;   // the engine showcase even when the game is built in
     int width = 1024;  // window size in points
     int height = 768;
     std::string assets;      // empty: the assets folder beside the program's build folder

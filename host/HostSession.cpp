@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/GLContext.h"
@@ -22,6 +23,7 @@
 #include "engine/sprite/AnimationCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/TextureCache.h"
+#include "host/GameApp.h"
 #include "host/HostBridge.h"
 #include "host/SceneDump.h"
 #include "host/ShowcaseApp.h"
@@ -143,6 +145,8 @@ bool HostSession::start(std::string& error) {
     const double clock = options_.clock ? *options_.clock
                          : headless_    ? HEADLESS_CLOCK
                                         : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    engine::Device::setCurrentLanguage(engine::Device::languageFromCode(context.language));
+    engine::Device::setPlatformApiLevel(engine::Device::DESKTOP_API_LEVEL);
     engine::Director& d = director();
     d.setWinSize(context.winSize);
     d.setAnimationInterval(1.0 / 60.0);
@@ -186,7 +190,13 @@ bool HostSession::start(std::string& error) {
     HostBridge::install(context, photos, !headless_);
 
     const AppFactory& registered = registeredApp();
-    app_ = registered ? registered(context) : makeShowcaseApp(context);
+    if (registered) {
+        app_ = registered(context);
+    } else if (!options_.showcase && GameApp::isAvailable()) {
+        app_ = GameApp::make(context);
+    } else {
+        app_ = makeShowcaseApp(context);
+    }
     if (app_.launch && !app_.launch()) {
         error = "the application did not start";
         return false;

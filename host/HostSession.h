@@ -1,7 +1,8 @@
 #pragma once
 // HostSession: one run of the game, shared by the desktop and the headless host. It sets up, in
 // order, the random source, the file utilities and settings, the trace, the director, the GL
-// context with the renderer, and the application (the registered one, else the engine showcase);
+// context with the renderer, and the application (a registered one, else the game when it is built
+// in and --showcase was not given, else the engine showcase);
 // it runs frames and carries out what a script or the window asks (ScriptTarget), and at the end
 // lets the application save, flushes the settings and takes everything down in reverse order.
 //

@@ -35,6 +35,8 @@ TEST(CommandLine, EveryOptionTakesItsValueSeparatelyOrAfterEquals) {
                                    "--clock", "1700000000.5", "--script", "s.jsonl", "--trace=t.jsonl", "--shots",
                                    "out", "--frames", "0"});
     EXPECT_TRUE(options.headless);
+    EXPECT_FALSE(options.showcase);
+    EXPECT_TRUE(parseOk({"--showcase"}).showcase);
     EXPECT_EQ(options.width, 800);
     EXPECT_EQ(options.height, 600);
     EXPECT_EQ(options.assets, "a dir");
@@ -54,7 +56,7 @@ TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
     EXPECT_TRUE(parseOk({"-h"}).help);
     const std::string help = CommandLine::helpText("ossavale");
     for (const char* option : {"--headless", "--size", "--assets", "--data", "--language", "--app-version", "--seed",
-                               "--clock", "--script", "--trace", "--shots", "--frames", "--help"}) {
+                               "--clock", "--script", "--trace", "--shots", "--frames", "--showcase", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -1,4 +1,5 @@
 // End-to-end runs of the program `ossavale --headless`, as tools/play.sh and later scripted tests use it.
+// They run the engine showcase (--showcase), whose scene they know, whatever state the game is in.
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -69,7 +70,7 @@ protected:
 
     // A headless run of `script` with its own data, shots and trace under `tag`.
     int runScript(const std::string& script, const std::string& tag, const std::string& extra = "--seed 42") {
-        return run("--headless --script " + script + " --data " + dir + "/" + tag + "-data --shots " + dir + "/" + tag +
+        return run("--headless --showcase --script " + script + " --data " + dir + "/" + tag + "-data --shots " + dir + "/" + tag +
                    "-shots --trace " + dir + "/" + tag + ".jsonl " + extra);
     }
 
@@ -209,7 +210,7 @@ TEST_F(HeadlessRunTest, CommandLineAndRunTimeFailures) {
 }
 
 TEST_F(HeadlessRunTest, FramesSetTheLengthOfARun) {
-    ASSERT_EQ(run("--headless --frames 12 --trace " + dir + "/frames.jsonl"), 0) << stderrText;
+    ASSERT_EQ(run("--headless --showcase --frames 12 --trace " + dir + "/frames.jsonl"), 0) << stderrText;
     const std::vector<json> trace = readTrace(dir + "/frames.jsonl");
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back()["event"], "end");
