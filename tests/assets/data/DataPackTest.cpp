@@ -63,7 +63,8 @@ TEST_F(DataPackTest, MapHasOneSitePerDinosaurAlongTheWholePathInsideThePicture) 
     const json layout = json::parse(assettest::readText(DataSources::inRepository().layout));
     const int width = layout["map"]["width"], height = layout["map"]["height"];
     std::set<int> keys, orders;
-    for (const pugi::xpath_node& site : load("ArchMap.xml").select_nodes("archPositions/key")) {
+    const pugi::xml_document map = load("ArchMap.xml");
+    for (const pugi::xpath_node& site : map.select_nodes("archPositions/key")) {
         keys.insert(site.node().attribute("id").as_int());
         orders.insert(site.node().child("order").text().as_int(-1));
         const int x = site.node().child("xValue").text().as_int(-1), y = site.node().child("yValue").text().as_int(-1);
