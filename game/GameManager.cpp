@@ -7,7 +7,16 @@
 #include <string>
 
 #include "KORVO/KORVO_Bridge.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "game/bones/BonesPageLayer.h"
+#include "game/dig/DigPageLayer.h"
+#include "game/map/ArchPageLayer.h"
+#include "game/menus/GameSelectorPageLayer.h"
+#include "game/menus/mainPageLayer.h"
+#include "game/paint/PaintPageLayer.h"
+#include "game/puzzle/puzzlePageLayer.h"
 
 namespace {
 
@@ -66,9 +75,30 @@ GameManager* GameManager::sharedInstance() {
     return instance;
 }
 
-engine::Scene* GameManager::getScene(int /*sceneType*/, bool /*animateOnEnter*/) {
-    // The pages are not built yet.
-    return nullptr;
+engine::Scene* GameManager::getScene(int sceneType, bool animateOnEnter) {
+    if (sceneType < SceneMain || sceneType > SceneGameSelector) {
+        engine::Log::error("GameManager: no page for scene type ", sceneType);
+        return nullptr;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    KORVO_PageLayer* page = nullptr;
+    switch (sceneType) {
+        case SceneMain: page = mainPageLayer::create(); break;
+        case ScenePuzzle: page = puzzlePageLayer::create(); break;
+        case ScenePaint: page = PaintPageLayer::create(); break;
+        case SceneDig: page = DigPageLayer::create(); break;
+        case SceneArch: page = ArchPageLayer::create(); break;
+        case SceneBones: page = BonesPageLayer::create(); break;
+        case SceneGameSelector: page = GameSelectorPageLayer::create(); break;
+    }
+    // A page that failed its set-up is gone already; the empty scene goes with this frame's pool.
+    if (!page) {
+        engine::Log::error("GameManager: the page of scene type ", sceneType, " failed its set-up");
+        return nullptr;
+    }
+    scene->addChild(page);
+    page->setEnablePageLayerAnimationOnEnter(animateOnEnter);
+    return scene;
 }
 
 bool GameManager::getDinoFounded(int id) const {
