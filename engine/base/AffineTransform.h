@@ -1,6 +1,7 @@
 #pragma once
 // A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
@@ -23,10 +24,14 @@ struct AffineTransform {
                 b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr float determinant() const { return a * d - b * c; }
-    // A singular transform inverts to identity-scaled zero: callers test determinant() first when it matters.
+    // A collapsed transform (a scale of 0) has no inverse: every point maps to NaN, so no point is
+    // ever found inside a collapsed node (a zero matrix would put every touch at its origin).
     constexpr AffineTransform inverse() const {
         float det = determinant();
-        if (det == 0.f) return {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+        if (det == 0.f) {
+            constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+            return {nan, nan, nan, nan, nan, nan};
+        }
         float inv = 1.f / det;
         return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }

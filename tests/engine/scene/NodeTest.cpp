@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,23 @@ TEST_F(NodeTest, UserObjectIsRetainedAndReplaced) {
     EXPECT_EQ(first->getReferenceCount(), 2u);
     node->setUserObject(Node::create());
     EXPECT_EQ(first->getReferenceCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(NodeSpaceTest, ACollapsedNodeContainsNoPoint) {
+    Node* node = Node::create();
+    node->setContentSize({10.f, 10.f});
+    node->setPosition(50.f, 50.f);
+    node->setScale(0.f);
+    const Vec2 local = node->convertToNodeSpace({50.f, 50.f});
+    EXPECT_TRUE(std::isnan(local.x) && std::isnan(local.y));
+    EXPECT_FALSE(Rect(0.f, 0.f, 10.f, 10.f).containsPoint(local));
+    Director::reset();
 }
 
 }  // namespace
