@@ -3,6 +3,7 @@
 #include "KORVO/KORVO_AudioEngine.h"
 #include "KORVO/KORVO_Bridge.h"
 #include "KORVO/KORVO_GameManager.h"
+#include "KORVO/KORVO_SkeletonNode.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/NotificationCenter.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/transitions/TransitionFade.h"
+#include "skeleton/SkeletonNode.h"
 
 using namespace engine;
 
@@ -40,6 +42,14 @@ bool KORVO_Splash::init() {
         addChild(background_, 0);
     }
 
+    if ((logo_ = KORVO_SkeletonNode::create("LogoSkeleton.json", "LogoSkeleton.atlas", true))) {
+        const float factor = KORVO_GameManager::aspectRatio(winSize_) < 1.43f ? 0.3f : 0.4f;
+        logo_->setScale(winSize_.height / 532.f * factor);
+        logo_->setPosition(0.5f * winSize_.width, 0.4f * winSize_.height);
+        logo_->setVisible(false);
+        addChild(logo_, 1);
+    }
+
     if ((splashPicture_ = Sprite::create(KORVO_GameManager::aspectFileName("splash", "jpg")))) {
         const Size size = splashPicture_->getContentSize();
         splashPicture_->setScale(winSize_.width / size.width, winSize_.height / size.height);
@@ -60,10 +70,19 @@ void KORVO_Splash::runSplash() {
     KORVO_AudioEngine* audio = KORVO_AudioEngine::sharedInstance();
     audio->playBackgroundMusic("logoSoundTrack.mp3", false);
     audio->setBackgroundMusicVolume(kMusicVolume);
-    showSplashPicture();
+
+    skeleton::TrackEntry* entry = logo_ ? logo_->getSkeleton()->setAnimation(0, "animation", false) : nullptr;
+    if (!entry) {
+        showSplashPicture();
+        return;
+    }
+    logo_->setVisible(true);
+    entry->onComplete = [this](skeleton::TrackEntry&) { showSplashPicture(); };
 }
 
 void KORVO_Splash::showSplashPicture() {
+    if (pictureShown_) return;
+    pictureShown_ = true;
     Node* target = splashPicture_ ? static_cast<Node*>(splashPicture_) : this;
     target->runAction(Sequence::create(DelayTime::create(kDelayBeforePicture),
                                        CallFunc::create([this] { startBackgroundMusic(); }),

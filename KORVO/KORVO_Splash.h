@@ -3,8 +3,9 @@
 // studio logo with its tune, then the splash picture fading in, then the game selector. It takes
 // no input. It is a plain layer, not a page: no back key, no curtain.
 //
-// The logo is an animated skeleton; until the skeleton node is part of the frame, and whenever the
-// logo cannot be made, the splash goes straight on to the picture, so a launch never hangs here.
+// The logo is an animated skeleton ("LogoSkeleton.json" with its atlas). When it cannot be made,
+// or has no "animation" to play, the splash goes straight on to the picture, so a launch never
+// hangs here.
 #include <string>
 
 #include "engine/base/Size.h"
@@ -13,6 +14,7 @@
 namespace engine {
 class Sprite;
 }
+class KORVO_SkeletonNode;
 
 class KORVO_Splash : public engine::Layer {
 public:
@@ -30,6 +32,7 @@ public:
     std::string getDescription() const override { return "KORVO_Splash"; }
     engine::Sprite* getSplashPicture() const { return splashPicture_; }
     engine::Sprite* getBackground() const { return background_; }
+    KORVO_SkeletonNode* getLogo() const { return logo_; }
 
 private:
     // After the logo: the picture's sequence, run on the layer itself when there is no picture.
@@ -38,5 +41,7 @@ private:
     engine::Size winSize_;
     engine::Sprite* background_ = nullptr;
     engine::Sprite* splashPicture_ = nullptr;
+    KORVO_SkeletonNode* logo_ = nullptr;
+    bool pictureShown_ = false;
     bool gameStarted_ = false;
 };
