@@ -341,11 +341,13 @@ void HostSession::finish() {
     if (finished_ || !started_) return;
     finished_ = true;
     engine::Director& d = director();
+    const uint64_t frames = d.getTotalFrames();
+    // What is recorded from here on (scenes exiting, the audio shutting down) happens at the end.
+    const double endTime = d.getTotalTime();
+    trace_.setTimeSource([endTime] { return endTime; });
+
     if (app_.terminate) app_.terminate();
     input_.cancelAll();
-    engine::Settings::getInstance().flush();
-    trace_.record("end", {{"frames", d.getTotalFrames()}});
-
     // The scene's nodes may hold GL objects: they go while the context still exists.
     d.setDrawHook(nullptr);
     if (!d.hasEnded()) {
@@ -354,8 +356,10 @@ void HostSession::finish() {
     }
     d.setRenderer(nullptr);
     engine::Director::reset();
-    HostBridge::uninstall();
     app_ = {};
+    HostBridge::uninstall();
+    // Whatever the game set on its way out is saved too.
+    engine::Settings::getInstance().flush();
     // Cached textures are GL objects too.
     engine::AnimationCache::getInstance().removeAllAnimations();
     engine::SpriteFrameCache::getInstance().removeAllSpriteFrames();
@@ -364,6 +368,7 @@ void HostSession::finish() {
     renderer_.reset();
     context_.reset();
 
+    trace_.record("end", {{"frames", frames}});
     engine::Trace::setCurrent(nullptr);
     trace_.closeFile();
     if (!temporaryData_.empty()) {

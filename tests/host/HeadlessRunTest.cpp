@@ -143,6 +143,29 @@ TEST_F(HeadlessRunTest, SameScriptAndSeedGiveTheSameTraceAndShots) {
     EXPECT_EQ(eventsOf(trace, "quit").size(), 1u);
 }
 
+TEST_F(HeadlessRunTest, TheProgramsOwnApplicationRepeatsToo) {
+    // Whatever the program runs by default (the game once it is built in), a run repeats exactly.
+    const std::string script =
+        writeScript("default.jsonl", "{\"wait\": 2}\n{\"tap\": [512, 384]}\n{\"key\": \"back\"}\n"
+                                     "{\"background\": true}\n{\"foreground\": true}\n{\"wait\": 1}\n"
+                                     "{\"shot\": \"default.png\"}\n");
+    const std::string common = " --headless --script " + script + " --seed 7";
+    ASSERT_EQ(run(common + " --data " + dir + "/a-data --shots " + dir + "/a --trace " + dir + "/a.jsonl"), 0)
+        << stderrText;
+    ASSERT_EQ(run(common + " --data " + dir + "/b-data --shots " + dir + "/b --trace " + dir + "/b.jsonl"), 0)
+        << stderrText;
+    EXPECT_EQ(readFile(dir + "/a.jsonl"), readFile(dir + "/b.jsonl"));
+    EXPECT_EQ(readFile(dir + "/a/default.png"), readFile(dir + "/b/default.png"));
+    const std::vector<json> trace = readTrace(dir + "/a.jsonl");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back()["event"], "end");
+    double last = 0.0;
+    for (const json& line : trace) {
+        EXPECT_GE(line["t"].get<double>(), last) << line.dump();
+        last = line["t"].get<double>();
+    }
+}
+
 TEST_F(HeadlessRunTest, TheSeedReachesTheRandomSource) {
     // A spark's colour comes from the random source: another seed, another picture.
     const std::string script = writeScript("spark.jsonl", "{\"tap\": [300, 300]}\n{\"shot\": \"spark.png\"}\n");
