@@ -133,21 +133,24 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
             "/><circle cx='46' cy='48' r='7' fill='#5a3a1a'/><circle cx='66' cy='44' r='7' fill='#5a3a1a'/><circle "
             "cx='56' cy='62' r='7' fill='#5a3a1a'/>");
     add(out, "anim_cocco2.png", 120, 120, "<circle cx='60' cy='62' r='50' fill='#7a4e24'" + kStroke + "/>");
-    // The chameleon: a bark-coloured body that the page tints by fading its green skin in and out.
-    const std::string lizard =
-        "<path d='M300 150 C300 100 250 70 190 76 C130 82 90 120 80 170 C60 170 40 190 44 214 C50 250 90 262 110 240 "
-        "C100 220 80 214 78 200 "
-        "C110 220 160 232 210 228 C270 224 310 196 330 170 C350 160 370 150 380 130 C350 130 320 140 300 150 Z'";
-    const std::string legs =
-        "<path d='M150 220 L140 280 M230 224 L246 284' fill='none' stroke='#3b2a20' stroke-width='14' "
-        "stroke-linecap='round'/>";
-    add(out, "anim_lucertola2.png", 400, 320, legs + lizard + " fill='#a8845a'" + kStroke + "/>");
-    add(out, "anim_lucertola1.png", 400, 320,
-        lizard +
-            " fill='#6ac04a' stroke='none'/><path d='M120 150 C160 130 220 130 270 150' fill='none' stroke='#ffd23a' "
-            "stroke-width='10' stroke-linecap='round'/>"
-            "<circle cx='170' cy='180' r='12' fill='#4a9a34'/><circle cx='220' cy='186' r='10' fill='#4a9a34'/>");
-    const std::string eye =
+    // The chameleon clings head-down to the trunk: its head, where the page puts the eyes, is at
+  // the lower left; the green skin fades in and out over the bark-coloured body.
+  auto chameleon = [&](const std::string& fill, const std::string& ink) {
+    const std::string rim = " stroke='" + ink + "' stroke-width='6' stroke-linejoin='round' stroke-linecap='round'";
+    return "<path d='M300 120 C350 90 356 30 306 28 C264 28 262 78 298 82' fill='none' stroke='" + ink +
+           "' stroke-width='34' stroke-linecap='round'/>"
+           "<path d='M300 120 C350 90 356 30 306 28 C264 28 262 78 298 82' fill='none' stroke='" + fill +
+           "' stroke-width='22' stroke-linecap='round'/>"
+           "<path d='M190 200 L150 176 M250 170 L290 196 M200 240 L236 262' fill='none' stroke='" + ink +
+           "' stroke-width='16' stroke-linecap='round'/>"
+           "<ellipse cx='236' cy='176' rx='100' ry='56' transform='rotate(-35 236 176)' fill='" + fill + "'" + rim + "/>"
+           "<path d='M176 226 C150 236 110 262 96 290 C110 306 160 306 196 290 C214 270 214 240 176 226 Z' fill='" + fill + "'" + rim + "/>"
+           "<path d='M200 150 C230 130 270 120 300 128' fill='none' stroke='" + ink + "' stroke-width='4' stroke-dasharray='10 8'/>";
+  };
+  add(out, "anim_lucertola2.png", 400, 320, chameleon("#a8845a", "#3b2a20"));
+  add(out, "anim_lucertola1.png", 400, 320,
+      chameleon("#6ac04a", "#2f7a22") + "<circle cx='236' cy='176' r='12' fill='#ffd23a'/><circle cx='270' cy='150' r='9' fill='#ffd23a'/>");
+  const std::string eye =
         "<circle cx='30' cy='30' r='26' fill='#ffe45a'" + kStroke + "/><circle cx='34' cy='30' r='11' fill='#2a1c14'/>";
     add(out, "anim_lucertola_occhi_sx.png", 60, 60, eye);
     add(out, "anim_lucertola_occhio_dx.png", 60, 60, eye);
@@ -160,15 +163,17 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
             "fill='#a8d070'/><circle cx='110' cy='220' r='10' fill='#a8d070'/>");
     add(out, "anim_uovo2.png", 240, 290,
         "<path d='M40 130 L80 110 L100 140 L130 112 L160 142 L200 122' fill='none'" + kStroke + "/>");
-    add(out, "anim_uovo3.png", 240, 290,
-        "<path d='M50 140 C50 80 190 80 190 140 C190 200 50 200 50 140 Z' fill='#8ad06a'" + kStroke + "/>");
-    add(out, "anim_uovo4.png", 240, 290,
-        "<circle cx='95' cy='130' r='16' fill='#ffffff'" + kStroke +
-            "/><circle cx='98' cy='132' r='7' fill='#2a1c14'/>");
-    add(out, "anim_uovo5.png", 240, 290,
-        "<circle cx='145' cy='130' r='16' fill='#ffffff'" + kStroke +
-            "/><circle cx='148' cy='132' r='7' fill='#2a1c14'/>");
-    add(out, "anim_uovo_guscio.png", 200, 120,
+    // The hatchling peeks out of the cracked top; uovo4 is its open eyes, uovo5 its happy blink.
+  add(out, "anim_uovo3.png", 240, 290,
+      "<path d='M62 150 C56 80 100 44 140 50 C186 58 204 100 196 150 Z' fill='#8ad06a'" + kStroke +
+          "/><ellipse cx='160' cy='120' rx='14' ry='9' fill='#ff8c7a' opacity='0.5'/><path d='M120 134 Q140 146 160 134' fill='none'" +
+          kStroke + "/>");
+  add(out, "anim_uovo4.png", 240, 290,
+      "<circle cx='106' cy='100' r='17' fill='#ffffff'" + kStroke + "/><circle cx='110' cy='102' r='8' fill='#2a1c14'/>"
+      "<circle cx='156' cy='96' r='17' fill='#ffffff'" + kStroke + "/><circle cx='160' cy='98' r='8' fill='#2a1c14'/>");
+  add(out, "anim_uovo5.png", 240, 290,
+      "<path d='M92 102 Q106 88 120 102 M142 98 Q156 84 170 98' fill='none'" + kStroke + "/>");
+  add(out, "anim_uovo_guscio.png", 200, 120,
         "<path d='M20 100 C20 40 60 10 100 10 C140 10 180 40 180 100 L150 80 L120 104 L90 80 L60 104 Z' "
         "fill='#f7efd8'" +
             kStroke + "/>");
@@ -189,16 +194,15 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
     add(out, "nuvola.png", 380, 200,
         cloud + " fill='#ffffff' stroke='#9fbcd8' stroke-width='6' stroke-linejoin='round'/>");
     add(out, "nuvola1.png", 380, 200, cloud + " fill='#c9d6e4' stroke='#8aa2bc' stroke-width='6'/>");
-    add(out, "nuvola2.png", 380, 200,
-        "<circle cx='140' cy='110' r='10' fill='#3b2a20'/><circle cx='230' cy='110' r='10' fill='#3b2a20'/><path "
-        "d='M160 136 C176 150 196 150 212 136' fill='none' stroke='#3b2a20' stroke-width='6' stroke-linecap='round'/>");
-    add(out, "nuvola3.png", 380, 200,
-        "<path d='M190 150 L170 196 L196 182 L180 200' fill='none' stroke='#ffd23a' stroke-width='10' "
-        "stroke-linejoin='round'/>");
-    add(out, "nuvola4.png", 380, 200,
-        "<path d='M100 180 L94 196 M160 180 L154 196 M220 180 L214 196 M280 180 L274 196' stroke='#4aa0e0' "
-        "stroke-width='8' stroke-linecap='round'/>");
-    add(out, "fire2.png", 64, 64, "<circle cx='32' cy='32' r='30' fill='url(#g)'/>",
+    // Lightning: three bolts the page flashes one after another.
+  auto bolt = [](double x, double y, double sc) {
+    return "<path transform='translate(" + K::num(x) + " " + K::num(y) + ") scale(" + K::num(sc) +
+           ")' d='M20 0 L0 40 L16 40 L6 76 L40 28 L22 28 L34 0 Z' fill='#ffe23a' stroke='#e0a020' stroke-width='4' stroke-linejoin='round'/>";
+  };
+  add(out, "nuvola2.png", 380, 200, bolt(110, 130, 0.9));
+  add(out, "nuvola3.png", 380, 200, bolt(180, 120, 1.0));
+  add(out, "nuvola4.png", 380, 200, bolt(250, 130, 0.85));
+  add(out, "fire2.png", 64, 64, "<circle cx='32' cy='32' r='30' fill='url(#g)'/>",
         "<radialGradient id='g'><stop offset='0' stop-color='#ffffff' stop-opacity='0.9'/><stop offset='1' "
         "stop-color='#ffffff' stop-opacity='0'/></radialGradient>");
     add(out, "stars.png", 64, 64, K::icon("star", 4, 4, 56, "#ffffff"));
