@@ -433,10 +433,9 @@ void Renderer::beginStencilMask(bool inverted, float alphaThreshold) {
     flush();
     Target& t = target();
     assert(!t.maskPhase && "Renderer::beginStencilMask while a mask is being drawn");
-    if (t.stencilBits == 0 && !t.warnedNoStencil) {
+    // Once per framebuffer: a page without stencil clips every frame.
+    if (t.stencilBits == 0 && warnedNoStencil_.insert(t.framebuffer).second)
         Log::warning("Renderer: the render target has no stencil buffer; clipping is ignored");
-        t.warnedNoStencil = true;
-    }
     assert((t.stencilBits == 0 || static_cast<int>(t.stencil.size()) < std::min(t.stencilBits, 8)) &&
            "Renderer: more nested stencil clips than stencil bits");
     t.stencil.push_back({inverted});
@@ -475,7 +474,9 @@ void Renderer::applyStencil() {
     if (t.stencil.empty() || t.stencilBits == 0) {
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // Without stencil bits a mask has nowhere to go, and must not show as colour either.
+        const GLboolean write = t.maskPhase ? GL_FALSE : GL_TRUE;
+        glColorMask(write, write, write, write);
         return;
     }
     glEnable(GL_STENCIL_TEST);

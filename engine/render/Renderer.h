@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -116,7 +117,8 @@ public:
     //   endStencilMask()       later draws show only inside the mask (outside it when inverted)
     //                          and inside every enclosing clip
     //   popStencilClip()       back to the enclosing clip
-    // On a target without stencil bits clips are ignored (everything shows) with one log line.
+    // On a target without stencil bits clips are ignored (everything shows; masks draw nothing), with
+    // one log line per framebuffer.
     void beginStencilMask(bool inverted, float alphaThreshold);
     void endStencilMask();
     void popStencilClip();
@@ -152,7 +154,6 @@ private:
         std::vector<StencilLevel> stencil;
         bool maskPhase = false;
         bool maskAlphaTest = false;
-        bool warnedNoStencil = false;
     };
     enum class Primitive { None, Triangles, Points };
     struct BatchKey {
@@ -199,6 +200,7 @@ private:
     RenderStats lastFrame_;
     Renderer* previousActive_ = nullptr;
     bool packedDepthStencil_ = false;
+    std::unordered_set<GLuint> warnedNoStencil_;
 };
 
 }  // namespace engine

@@ -127,6 +127,23 @@ TEST_F(RenderTextureTest, StencilClippingInsideATextureWithDepthStencil) {
     EXPECT_TRUE(colorNear(canvas->readPixel(8, 16), {255, 0, 0, 255}));
 }
 
+TEST_F(RenderTextureTest, WithoutStencilClippingIsIgnoredAndTheMaskNotDrawn) {
+    RenderTexture* canvas = RenderTexture::create(32, 32);
+    ClippingNode* clipper = ClippingNode::create(block({0, 255, 0, 255}, 0.f, 0.f, 16, 32));
+    clipper->addChild(block({255, 0, 0, 255}, 16.f, 0.f, 16, 32));
+    Log::Capture log;
+    canvas->beginWithClear({0.f, 0.f, 0.f, 0.f});
+    clipper->visit(renderer(), AffineTransform::identity(), 0);
+    canvas->end();
+    canvas->begin();  // a later frame: no second log line
+    clipper->visit(renderer(), AffineTransform::identity(), 0);
+    canvas->end();
+    EXPECT_TRUE(colorNear(canvas->readPixel(8, 16), {0, 0, 0, 0}));      // the mask left no colour
+    EXPECT_TRUE(colorNear(canvas->readPixel(24, 16), {255, 0, 0, 255}));  // content outside the mask shows
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("has no stencil buffer"));
+}
+
 TEST_F(RenderTextureTest, NestedTargetsRestoreTheOuterOne) {
     RenderTexture* outer = RenderTexture::create(16, 16);
     RenderTexture* inner = RenderTexture::create(8, 8);
