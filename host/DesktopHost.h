@@ -2,13 +2,8 @@
 // DesktopHost: the game in a resizable SDL2 window (default 1024x768, high-DPI aware: the world
 // keeps its size in points and fills the drawable, so it stretches with the window).
 //
-// Input, as on the device:
-//   mouse (left button)          one finger
-//   Ctrl + mouse drag            two fingers, the pointer and its mirror image through the centre of
-//                                the window: away from the centre spreads them (zoom in), towards it
-//                                pinches (zoom out)
-//   Escape, Backspace            the back key
-//   arrow keys                   tilt (accelerometer), while held
+// Input, as on the device (WindowInput): the mouse is one finger, Ctrl + drag two fingers for a
+// pinch, Escape and Backspace the back key, the arrow keys tilt.
 // Focus loss or minimising sends the application to the background, coming back brings it to the
 // foreground; closing the window ends the run cleanly (the application saves, settings are flushed).
 // Frames follow the display (vsync) with real time steps; with --script or --frames they step

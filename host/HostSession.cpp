@@ -263,6 +263,8 @@ bool HostSession::answer(const nlohmann::json& answer, std::string& error) {
 }
 
 void HostSession::quit() {
+    // Closing a window reports itself twice (the close and the quit).
+    if (director().isEnding()) return;
     trace_.record("quit");
     director().end();
 }
