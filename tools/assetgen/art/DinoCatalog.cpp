@@ -26,6 +26,7 @@ bool DinoCatalog::load(const std::filesystem::path& file, std::string& error) {
         DinoEntry e;
         e.key = d["key"].get<int>();
         e.name = d.value("name", std::string());
+        e.lengthMetres = d.contains("length_m") && d["length_m"].is_number() ? d["length_m"].get<double>() : 0.0;
         if (d.contains("palette") && d["palette"].is_object()) {
             const auto& p = d["palette"];
             e.palette.body = p.value("body", e.palette.body);

@@ -13,6 +13,7 @@ namespace assetgen {
 struct DinoEntry {
     int key = 0;
     std::string name;
+    double lengthMetres = 0;  // nose to tail (wingspan for a flying reptile)
     DinoPalette palette;
 };
 

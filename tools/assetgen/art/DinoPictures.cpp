@@ -3,6 +3,7 @@
 #include "tools/assetgen/art/DinoSkeleton.h"
 #include "tools/assetgen/art/LineArt.h"
 #include "tools/assetgen/art/PuzzleCutter.h"
+#include "tools/assetgen/art/SvgKit.h"
 #include "tools/assetgen/art/SvgRenderer.h"
 
 #include <algorithm>
@@ -61,7 +62,19 @@ std::string menuCard(const DinoPalette& p) {
 std::string bookmarkCard() {
     return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 700">
 <circle cx="150" cy="170" r="120" fill="#fffaf0" stroke="#c8873f" stroke-width="8"/>
+<rect x="24" y="340" width="252" height="300" rx="24" fill="#fffaf0" stroke="#c8873f" stroke-width="8"/>
+<path d="M40 600 L260 600" stroke="#8a6a4a" stroke-width="6" stroke-linecap="round"/>
 </svg>)svg";
+}
+
+// A child about 1.1 m tall, standing on y = 0 with height `h`, for the size comparison.
+std::string childFigure(double x, double h) {
+    const double s = h / 100.0;
+    return "<g transform='translate(" + SvgKit::num(x) + " 600) scale(" + SvgKit::num(s) +
+           ")' fill='#4a78b0' stroke='#2a3f5f' stroke-width='" + SvgKit::num(3 / s) + "'>" +
+           "<circle cx='0' cy='-86' r='13'/><path d='M-14 -70 L14 -70 L18 -34 L10 -34 L10 0 L2 0 L2 -30 L-2 -30 L-2 0 "
+           "L-10 0 "
+           "L-10 -34 L-18 -34 Z'/></g>";
 }
 
 }  // namespace
@@ -114,9 +127,21 @@ bool DinoPictures::write(const DinoEntry& entry, const DinoSource& source, Pictu
     fitInto(card, full, 30, 22, 256, 196);
     if (!put("btn" + key + ".png", card)) return false;
 
-    Canvas bookmark = svgCanvas(bookmarkCard(), 300, 700, "bookmark card", error);
+    // The notebook's bookmark: the animal, and below it how long it was next to a child.
+    const double metres = std::max(entry.lengthMetres, 1.0);
+    const double perMetre = std::min(190.0 / metres, 150.0 / 1.1);
+    const double childH = 1.1 * perMetre;
+    std::string bookmarkSvg = bookmarkCard();
+    bookmarkSvg.insert(bookmarkSvg.rfind("</svg>"), childFigure(52, childH));
+    Canvas bookmark = svgCanvas(bookmarkSvg, 300, 700, "bookmark card", error);
     if (!bookmark.valid()) return false;
     fitInto(bookmark, full, 50, 80, 200, 180);
+    {
+        // Drawn to scale: the picture's width stands for the animal's length.
+        const double w = metres * perMetre;
+        const double s = w / picture.width();
+        bookmark.draw(picture, 80 + (190 - w) / 2, 600 - picture.height() * s + 4 * s, s);
+    }
     if (!put("segnalibro_info_" + key + ".png", bookmark)) return false;
 
     const Canvas frame = svgCanvas(source.skeletonFrameSvg(), kWidth, kHeight, source.name(), error);

@@ -1,8 +1,9 @@
 // Every picture of one dinosaur, made from its drawing: the complete picture key.png,
 // the puzzle pieces key_k.png, the colouring page key_dc.png, the map thumbnail
 // "thumb" + key, the puzzle menu button "btn" + key, the notebook bookmark card
-// "segnalibro_info_" + key, the skeleton frame "skeleton" + key and the loose bones
-// "bone" + key + "_" + n. Returns false with one line in `error` on the first fault.
+// "segnalibro_info_" + key (the animal, and its length next to a child's height), the
+// skeleton frame "skeleton" + key, the loose bones "bone" + key + "_" + n and the animated
+// character (DinoSkeleton). Returns false with one line in `error` on the first fault.
 #pragma once
 
 #include "tools/assetgen/art/DinoCatalog.h"
