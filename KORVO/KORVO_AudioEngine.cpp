@@ -58,7 +58,6 @@ int KORVO_AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     audio->setLoop(id, loop);
     audio->setVolume(id, musicVolume);
     musicId = id;
-    engine::Trace::recordEvent("sound volume", {{"music", musicVolume}});
     return id;
 }
 

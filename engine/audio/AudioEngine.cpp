@@ -99,6 +99,7 @@ void AudioEngine::setLoop(int audioId, bool loop) {
     if (found == plays_.end() || found->second.loop == loop) return;
     Play& play = found->second;
     play.loop = loop;
+    recordTrace("loop", audioId, play);
     // Ending a loop lets the round in progress finish.
     if (!loop && play.duration > 0.0) play.elapsed = std::fmod(play.elapsed, play.duration);
     if (timedByGameClock_ || play.channel < 0) return;

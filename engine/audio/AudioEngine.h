@@ -10,7 +10,7 @@
 // trace. Both decode the file, so a missing or unreadable file is reported the same way: a log line
 // and INVALID_AUDIO_ID.
 //
-// Every start, stop and natural end is recorded in the trace as a "sound" event.
+// Every start, stop, change of looping and natural end is recorded in the trace as a "sound" event.
 #include <functional>
 #include <map>
 #include <memory>
