@@ -8,6 +8,7 @@
 #include <set>
 
 #include "assets/AssetTestSupport.h"
+#include "tools/assetgen/data/Manifest.h"
 #include "tools/assetgen/sound/Mp3Decoder.h"
 #include "tools/assetgen/sound/Sound.h"
 
@@ -69,6 +70,24 @@ TEST(SoundPack, CatalogueHoldsEverySoundThePagesPlay) {
         std::find_if(catalogue.begin(), catalogue.end(), [](const auto& i) { return i.file == "maintheme.mp3"; });
     ASSERT_NE(theme, catalogue.end());
     EXPECT_TRUE(theme->loop);
+}
+
+// The sound pack and the manifest agree: every sound a page opens is made, and nothing is
+// made that no page opens.
+TEST(SoundPack, CatalogueAndManifestNameTheSameSounds) {
+    Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.load(Manifest::inRepository(), error)) << error;
+    std::set<std::string> made;
+    for (const SoundFileInfo& info : soundCatalogue()) {
+        made.insert(info.file);
+        EXPECT_TRUE(manifest.lists(info.file)) << info.file << " is made but no page opens it";
+    }
+    for (const Manifest::Entry& entry : manifest.entries()) {
+        if (entry.pattern.size() < 4 || entry.pattern.compare(entry.pattern.size() - 4, 4, ".mp3") != 0) continue;
+        for (const std::string& name : Manifest::expand(entry.pattern, "/nonexistent"))
+            EXPECT_TRUE(made.count(name)) << name << " (" << entry.feature << ") is not made";
+    }
 }
 
 TEST(SoundPack, AnUnknownNameIsReported) {
