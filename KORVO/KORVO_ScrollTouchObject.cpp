@@ -1,0 +1,66 @@
+#include "KORVO/KORVO_ScrollTouchObject.h"
+
+#include "engine/actions/Actions.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float TINT_SECONDS = 0.1f;
+
+template <class SetUp>
+KORVO_ScrollTouchObject* made(KORVO_ScrollTouchObject* object, SetUp setUp) {
+    if (!setUp(object)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+}  // namespace
+
+KORVO_ScrollTouchObject* KORVO_ScrollTouchObject::create(const std::string& path) {
+    return made(new KORVO_ScrollTouchObject(), [&](KORVO_ScrollTouchObject* object) {
+        if (!object->initWithFile(path)) return false;
+        object->filename = path;
+        return true;
+    });
+}
+
+KORVO_ScrollTouchObject* KORVO_ScrollTouchObject::createWithSpriteFrameName(const std::string& name) {
+    return made(new KORVO_ScrollTouchObject(), [&](KORVO_ScrollTouchObject* object) {
+        if (!object->initWithSpriteFrameName(name)) return false;
+        object->FromSpriteFrame = true;
+        return true;
+    });
+}
+
+void KORVO_ScrollTouchObject::animPressed() {
+    if (getActionByTag(PRESS_ACTION_TAG)) return;
+    Action* tint = TintTo::create(TINT_SECONDS, PRESSED_GREY, PRESSED_GREY, PRESSED_GREY);
+    tint->setTag(PRESS_ACTION_TAG);
+    runAction(tint);
+}
+
+void KORVO_ScrollTouchObject::animReleased() {
+    // Ends a press tint still under way, so a quick tap cannot finish grey.
+    stopActionByTag(PRESS_ACTION_TAG);
+    runAction(TintTo::create(TINT_SECONDS, 255, 255, 255));
+}
+
+void KORVO_ScrollTouchObject::eventPressedInternal(Touch*) {
+    if (PressEffectEnabled) animPressed();
+}
+
+void KORVO_ScrollTouchObject::eventReleasedInternal(Touch*) {
+    if (PressEffectEnabled) animReleased();
+}
+
+void KORVO_ScrollTouchObject::eventCancelledInternal(Touch*) {
+    if (PressEffectEnabled) animReleased();
+}
+
+void KORVO_ScrollTouchObject::eventSilencedInternal(Touch*) {
+    if (PressEffectEnabled) animReleased();
+}
