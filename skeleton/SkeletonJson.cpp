@@ -120,11 +120,12 @@ private:
         if (s.size() > limit) fail("string too long");
         return s;
     }
-    std::string string(const Json& object, const char* name, std::string fallback) {
+    std::string string(const Json& object, const char* name, std::string fallback,
+                       size_t limit = limits::kStringBytes) {
         const Json* value = member(object, name);
         if (!value) return fallback;
         auto scope = key(name);
-        return string(*value);
+        return string(*value, limit);
     }
     std::string name(const Json& object, const char* field = "name") {
         const Json* value = member(object, field, true);
@@ -264,7 +265,7 @@ private:
                 if (slot.bone < 0) fail("unknown bone \"" + boneName + "\"");
             }
             slot.color = color(s, "color");
-            slot.attachmentName = string(s, "attachment", "");
+            slot.attachmentName = string(s, "attachment", "", limits::kNameBytes);
             std::string blendName = string(s, "blend", "normal");
             if (blendName == "normal") slot.blendMode = BlendMode::Normal;
             else if (blendName == "additive") slot.blendMode = BlendMode::Additive;
@@ -330,7 +331,7 @@ private:
         std::string type = string(a, "type", "region");
         if (type == "region") {
             auto region = std::make_unique<RegionAttachment>(attachmentName);
-            region->path = string(a, "path", attachmentName);
+            region->path = string(a, "path", attachmentName, limits::kNameBytes);
             region->x = number(a, "x", 0.f) * scale_;
             region->y = number(a, "y", 0.f) * scale_;
             region->rotation = number(a, "rotation", 0.f);
@@ -344,7 +345,7 @@ private:
         }
         if (type == "mesh") {
             auto mesh = std::make_unique<MeshAttachment>(attachmentName);
-            mesh->path = string(a, "path", attachmentName);
+            mesh->path = string(a, "path", attachmentName, limits::kNameBytes);
             int count = readVertices(a, *mesh);
             {
                 auto scope = key("uvs");
@@ -548,7 +549,7 @@ private:
                     if (tl.key() == "attachment") {
                         timeline.type = TimelineType::Attachment;
                         readKeys(tl.value(), timeline, false, [&](const Json& k) {
-                            std::string attachment = string(k, "name", "");
+                            std::string attachment = string(k, "name", "", limits::kNameBytes);
                             if (!attachment.empty() && !anySkinHas(slot, attachment)) {
                                 auto inner = key("name");
                                 fail("attachment \"" + attachment + "\" is in no skin");
