@@ -1,6 +1,6 @@
 #pragma once
-// HeadlessHost: the game loop with no window (offscreen EGL through SDL_VIDEODRIVER=offscreen,
-// which it sets when the environment does not), stepping exactly 1/60 s per frame whatever the
+// HeadlessHost: the game loop with no window (offscreen EGL: it sets SDL_VIDEODRIVER=offscreen,
+// and SDL_AUDIODRIVER=dummy unless the environment names an audio driver), stepping exactly 1/60 s per frame whatever the
 // wall time, so the same script and seed give the same trace and the same shots.
 //
 // Length of a run: with --frames N exactly N frames (a script not finished by then is a failure);

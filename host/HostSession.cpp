@@ -113,8 +113,9 @@ bool HostSession::setUpFiles(std::string& error) {
 
 bool HostSession::start(std::string& error) {
     if (headless_) {
-        // Offscreen EGL on Mesa: a real GLES context with no display; no sound card needed.
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Offscreen EGL on Mesa: a real GLES context with no display, the same pixels whatever
+        // display the machine has; no sound card needed.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     started_ = true;
