@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "KORVO/KORVO_PageLayer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/events/TouchInput.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GLTestContext.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/transitions/TransitionScene.h"
+#include "game/GameManager.h"
+#include "game/menus/StandInButton.h"
+
+using engine::Director;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+const char* const kPageClasses[] = {"mainPageLayer", "puzzlePageLayer", "PaintPageLayer",       "DigPageLayer",
+                                    "ArchPageLayer", "BonesPageLayer",  "GameSelectorPageLayer"};
+
+class SceneFactoryTest : public GLTestContext {
+protected:
+    static void SetUpTestSuite() {
+        assets_ = std::filesystem::temp_directory_path() / "ossavale-scene-factory";
+        std::filesystem::remove_all(assets_);
+        std::filesystem::create_directories(assets_);
+        auto picture = [](const std::string& name, int width, int height) {
+            engine::Image image(width, height);
+            image.fill({200, 120, 40, 255});
+            ASSERT_TRUE(image.saveToPng((assets_ / name).string()));
+        };
+        picture("TransazioneA_4_3.png", 516, 768);
+        picture("TransazioneB_4_3.png", 516, 768);
+        // One trigger with its picture; the others stand in as invisible squares.
+        picture("btn_back.png", 80, 60);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
+
+    void SetUp() override {
+        GLTestContext::SetUp();
+        Director::getInstance()->setWinSize({1024.f, 768.f});
+        engine::FileUtils::getInstance().setSearchPaths({assets_.string() + "/"});
+        engine::Trace::setCurrent(&trace_);
+        GameManager::sharedInstance()->setKey(0);
+    }
+    void TearDown() override {
+        engine::Trace::setCurrent(nullptr);
+        engine::FileUtils::getInstance().setSearchPaths({""});
+        Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        GLTestContext::TearDown();
+    }
+
+    static void step(float seconds) {
+        for (int frames = static_cast<int>(std::lround(seconds / kFrame)); frames > 0; --frames)
+            Director::getInstance()->mainLoop(kFrame);
+    }
+    static KORVO_PageLayer* page() {
+        engine::Scene* scene = Director::getInstance()->getRunningScene();
+        if (scene && scene->isTransition()) scene = static_cast<engine::TransitionScene*>(scene)->getInScene();
+        return scene && scene->getChildrenCount() == 1 ? dynamic_cast<KORVO_PageLayer*>(scene->getChildren()[0])
+                                                       : nullptr;
+    }
+    KORVO_PageLayer* start(int type) {
+        Director::getInstance()->runWithScene(GameManager::sharedInstance()->getScene(type, false));
+        step(kFrame);
+        trace_.clearLines();
+        return page();
+    }
+    static bool interactive(KORVO_PageLayer* layer) {
+        return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
+    }
+    // A tap on the page's stand-in of that picture; false when there is none.
+    bool tap(KORVO_PageLayer* layer, const std::string& picture) {
+        auto* button = dynamic_cast<StandInButton*>(layer->getChildByName(picture));
+        if (!button) return false;
+        const engine::Vec2 at = button->convertToWorldSpace(
+            {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
+        input_.touchDown(1, at);
+        input_.touchUp(1, at);
+        return true;
+    }
+    static void backKey() {
+        engine::EventKeyboard released(engine::KeyCode::Back, false);
+        Director::getInstance()->getEventDispatcher()->dispatchEvent(&released);
+    }
+
+    static inline std::filesystem::path assets_;
+    engine::Trace trace_;
+    engine::TouchInput input_;
+};
+
+TEST_F(SceneFactoryTest, EveryTypeGivesItsPageAloneInAScene) {
+    GameManager* manager = GameManager::sharedInstance();
+    EXPECT_EQ(manager->getMainScene(), GameManager::SceneGameSelector);
+    EXPECT_EQ(KORVO_GameManager::shared(), manager) << "the frame reaches the factory through its base";
+    for (int type = GameManager::SceneMain; type <= GameManager::SceneGameSelector; ++type) {
+        for (bool animate : {false, true}) {
+            SCOPED_TRACE(std::to_string(type) + (animate ? " animated" : ""));
+            engine::Scene* scene = manager->getScene(type, animate);
+            ASSERT_NE(scene, nullptr);
+            ASSERT_EQ(scene->getChildrenCount(), 1u);
+            auto* made = dynamic_cast<KORVO_PageLayer*>(scene->getChildren()[0]);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->getDescription(), kPageClasses[type]);
+            EXPECT_EQ(made->getEnablePageLayerAnimationOnEnter(), animate);
+            // The home page, the puzzle menu and the map are not game actions.
+            const bool action = type != GameManager::SceneGameSelector && type != GameManager::SceneMain &&
+                                type != GameManager::SceneArch;
+            EXPECT_EQ(made->getGameActionFlag(), action);
+            EXPECT_FALSE(made->isKeyBackButtonEnabled()) << "off until the page is interactive";
+        }
+    }
+}
+
+TEST_F(SceneFactoryTest, TypesOutsideTheTableGiveNoScene) {
+    engine::Log::Capture log;
+    for (int type : {-1, 7, 42}) EXPECT_EQ(GameManager::sharedInstance()->getScene(type, true), nullptr) << type;
+    EXPECT_TRUE(log.contains("no page for scene type 7"));
+}
+
+TEST_F(SceneFactoryTest, StandInsCarryTheirPictureWhenThereIsOne) {
+    KORVO_PageLayer* dig = start(GameManager::SceneDig);
+    auto* back = dynamic_cast<StandInButton*>(dig->getChildByName("btn_back.png"));
+    auto* forward = dynamic_cast<StandInButton*>(dig->getChildByName("btn_forward.png"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_TRUE(back->hasPicture());
+    EXPECT_EQ(back->getContentSize(), engine::Size(80.f, 60.f));
+    EXPECT_FALSE(forward->hasPicture());
+    EXPECT_EQ(forward->getContentSize(), engine::Size(StandInButton::DEFAULT_SIDE, StandInButton::DEFAULT_SIDE));
+}
+
+TEST_F(SceneFactoryTest, TheNavigationMap) {
+    using G = GameManager;
+    using P = KORVO_PageLayer;
+    const struct {
+        int from;
+        const char* trigger;  // a stand-in's picture, or "back key" / "pause back"
+        int to;
+        bool animateOnEnter;
+        int transition;
+    } rows[] = {
+        {G::SceneGameSelector, "main_btn_puzzle.png", G::SceneMain, false, P::TransitionSlideFromRight},
+        {G::SceneGameSelector, "main_btn_ossa.png", G::SceneArch, false, P::TransitionSlideFromBottom},
+        {G::SceneMain, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
+        {G::SceneMain, "back key", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
+        {G::SceneMain, "btn1.png", G::ScenePuzzle, true, P::TransitionCurtain},
+        {G::ScenePuzzle, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePuzzle, "pause back", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePuzzle, "btn_paint.png", G::ScenePaint, true, P::TransitionCurtain},
+        {G::ScenePaint, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePaint, "pause back", G::SceneMain, true, P::TransitionCurtain},
+        {G::SceneArch, "pedina.png", G::SceneDig, true, P::TransitionCurtain},
+        {G::SceneArch, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromTop},
+        {G::SceneArch, "back key", G::SceneGameSelector, false, P::TransitionSlideFromTop},
+        {G::SceneDig, "btn_back.png", G::SceneArch, true, P::TransitionCurtain},
+        {G::SceneDig, "pause back", G::SceneArch, true, P::TransitionCurtain},
+        {G::SceneDig, "btn_forward.png", G::SceneBones, true, P::TransitionCurtain},
+        {G::SceneBones, "btn_back.png", G::SceneArch, true, P::TransitionCurtain},
+        {G::SceneBones, "pause back", G::SceneArch, true, P::TransitionCurtain},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(kPageClasses[row.from]) + " / " + row.trigger);
+        Director::reset();
+        KORVO_PageLayer* from = start(row.from);
+        ASSERT_NE(from, nullptr);
+        ASSERT_TRUE(interactive(from));
+        const std::string trigger = row.trigger;
+        if (trigger == "back key")
+            backKey();
+        else if (trigger == "pause back")
+            from->pauseBtnBackClick(nullptr);
+        else
+            ASSERT_TRUE(tap(from, trigger)) << "no such stand-in";
+
+        const auto switches = trace_.events("runScene");
+        ASSERT_EQ(switches.size(), 1u);
+        EXPECT_EQ(switches[0]["from"], kPageClasses[row.from]);
+        EXPECT_EQ(switches[0]["to"], row.to);
+        EXPECT_EQ(switches[0]["animateOnEnter"], row.animateOnEnter);
+        EXPECT_EQ(switches[0]["transition"], row.transition);
+
+        step(1.05f);
+        KORVO_PageLayer* shown = page();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getDescription(), kPageClasses[row.to]);
+        EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
+        step(1.2f);
+        EXPECT_TRUE(interactive(page()));
+        EXPECT_EQ(trace_.events("analytics").size(), 0u) << "no error on the way";
+    }
+}
+
+TEST_F(SceneFactoryTest, ADinosaurChosenOnTheMenuOrTheMapIsTheCurrentOne) {
+    for (const auto& [from, trigger] :
+         {std::pair{GameManager::SceneMain, "btn1.png"}, std::pair{GameManager::SceneArch, "pedina.png"}}) {
+        Director::reset();
+        GameManager::sharedInstance()->setKey(0);
+        ASSERT_TRUE(tap(start(from), trigger));
+        EXPECT_EQ(GameManager::sharedInstance()->getKey(), 1) << trigger;
+    }
+}
+
+TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
+    const struct {
+        int page;
+        const char* asked;
+    } rows[] = {{GameManager::SceneGameSelector, "showMessageBox"},
+                {GameManager::SceneDig, "showPausePanel"},
+                {GameManager::SceneBones, "showPausePanel"},
+                {GameManager::ScenePuzzle, "showPausePanel"},
+                {GameManager::ScenePaint, "showPausePanel"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(kPageClasses[row.page]);
+        Director::reset();
+        KORVO_PageLayer* shown = start(row.page);
+        backKey();
+        EXPECT_TRUE(trace_.events("runScene").empty());
+        EXPECT_EQ(trace_.events(row.asked).size(), 1u);
+        EXPECT_FALSE(shown->isLeaving());
+    }
+}
+
+TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
+    const int added = KORVO_Layer::addedLayer;
+    const int removed = KORVO_Layer::removedLayer;
+    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "main_btn_ossa.png"));
+    step(1.7f);
+    ASSERT_TRUE(tap(page(), "pedina.png"));
+    step(2.2f);
+    ASSERT_TRUE(tap(page(), "btn_forward.png"));
+    step(2.2f);
+    ASSERT_TRUE(tap(page(), "btn_back.png"));
+    step(2.2f);
+    ASSERT_TRUE(tap(page(), "btn_back.png"));
+    step(1.7f);
+    ASSERT_EQ(page()->getDescription(), "GameSelectorPageLayer");
+    EXPECT_EQ(KORVO_Layer::addedLayer - added, 6);
+    EXPECT_EQ(KORVO_Layer::removedLayer - removed, 5);
+    Director::reset();
+    EXPECT_EQ(KORVO_Layer::removedLayer - removed, 6);
+}
+
+}  // namespace
