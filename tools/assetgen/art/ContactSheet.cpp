@@ -12,7 +12,7 @@ namespace assetgen {
 namespace {
 
 constexpr int kCell = 150;
-constexpr int kLabel = 16;
+constexpr int kLabel = 26;
 constexpr int kColumns = 14;
 
 bool isPicture(const std::string& name) {
@@ -77,7 +77,8 @@ bool ContactSheet::write(const std::filesystem::path& packDir, const std::vector
                 cairo_fill(cr);
             }
         cairo_surface_t* s = readAny(packDir / pictures[i]);
-        std::string label = pictures[i];
+        const std::string label = pictures[i];
+        std::string size = "unreadable";
         if (s) {
             const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
             const double scale = std::min(1.0, std::min((kCell - 6.0) / w, (kCell - 6.0) / h));
@@ -89,15 +90,21 @@ bool ContactSheet::write(const std::filesystem::path& packDir, const std::vector
             cairo_paint(cr);
             cairo_restore(cr);
             cairo_surface_destroy(s);
-            label += " " + std::to_string(w) + "x" + std::to_string(h);
+            size = std::to_string(w) + "x" + std::to_string(h);
         } else {
             cairo_set_source_rgb(cr, 0.9, 0.2, 0.2);
             cairo_rectangle(cr, x + 2, y + 2, kCell - 4, kCell - 4);
             cairo_fill(cr);
         }
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y + kCell, kCell - 2, kLabel);
+        cairo_clip(cr);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         cairo_move_to(cr, x + 3, y + kCell + 11);
         cairo_show_text(cr, label.c_str());
+        cairo_move_to(cr, x + 3, y + kCell + 23);
+        cairo_show_text(cr, size.c_str());
+        cairo_restore(cr);
     }
     cairo_destroy(cr);
     page.flush();
