@@ -327,3 +327,42 @@ TEST(AnimationStateEdges, StoppingALoopFinishesTheLoopInProgress) {
 
 }  // namespace
 }  // namespace skeleton
+
+namespace skeleton {
+namespace {
+
+TEST(AnimationStateEdges, MixingSwitchesDiscreteValuesAtHalfWeightAndBlendsColours) {
+    const std::string text = R"({"bones": [{"name": "root"}],
+        "slots": [{"name": "eye", "bone": "root", "attachment": "open"}, {"name": "lid", "bone": "root"}],
+        "skins": [{"name": "default", "attachments": {"eye": {"open": {"width": 2, "height": 2}, "shut": {"width": 2, "height": 1}}}}],
+        "animations": {
+          "look": {"slots": {"eye": {"attachment": [{"time": 0, "name": "open"}], "color": [{"time": 0, "color": "FFFFFFFF"}]}}},
+          "sleep": {"slots": {"eye": {"attachment": [{"time": 0, "name": "shut"}], "color": [{"time": 0, "color": "000000FF"}]}},
+                    "drawOrder": [{"time": 0, "order": ["lid", "eye"]}]}}})";
+    std::shared_ptr<SkeletonData> data = SkeletonJson::parse(text, "mix.json");
+    ASSERT_TRUE(data);
+    auto mixes = std::make_shared<AnimationStateData>(data);
+    mixes->defaultMix = 1.f;
+    AnimationState state(mixes);
+    Skeleton skeleton(data);
+    state.setAnimation(0, "look", true);
+    state.update(0.1f);
+    state.setAnimation(0, "sleep", true);
+    const Slot& eye = *skeleton.findSlot("eye");
+    const struct { float step; const char* attachment; float red; std::vector<int> order; } frames[] = {
+        {0.4f, "open", 0.6f, {0, 1}},
+        {0.2f, "shut", 0.4f, {1, 0}},
+        {0.5f, "shut", 0.f, {1, 0}},
+    };
+    for (const auto& f : frames) {
+        state.update(f.step);
+        state.apply(skeleton);
+        ASSERT_TRUE(eye.attachment());
+        EXPECT_EQ(eye.attachment()->name(), f.attachment) << f.step;
+        EXPECT_NEAR(eye.color.r, f.red, 1e-4f) << f.step;
+        EXPECT_EQ(skeleton.drawOrder(), f.order) << f.step;
+    }
+}
+
+}  // namespace
+}  // namespace skeleton
