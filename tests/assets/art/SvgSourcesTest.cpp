@@ -55,7 +55,9 @@ struct BadDrawing {
     const char* fault;  // part of the error line
 };
 
-void PrintTo(const BadDrawing& d, std::ostream* os) { *os << d.label; }
+void PrintTo(const BadDrawing& d, std::ostream* os) {
+    *os << d.label;
+}
 
 class BadDrawings : public ::testing::TestWithParam<BadDrawing> {};
 
