@@ -26,19 +26,6 @@ KORVO_SkeletonNode::~KORVO_SkeletonNode() {
     if (touchListener) getEventDispatcher()->removeEventListener(touchListener.get());
 }
 
-namespace {
-
-template <class SetUp>
-KORVO_SkeletonNode* made(KORVO_SkeletonNode* node, SetUp setUp) {
-    if (!setUp(node)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
-
-}  // namespace
 
 KORVO_SkeletonNode* KORVO_SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile) {
     return create(jsonFile, atlasFile, false);
@@ -46,7 +33,7 @@ KORVO_SkeletonNode* KORVO_SkeletonNode::create(const std::string& jsonFile, cons
 
 KORVO_SkeletonNode* KORVO_SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
                                                bool disableDispatcherFlag) {
-    return made(new KORVO_SkeletonNode(),
+    return initAutoreleasedWith(new KORVO_SkeletonNode(),
                 [&](KORVO_SkeletonNode* node) { return node->initWithJson(jsonFile, atlasFile, disableDispatcherFlag); });
 }
 
@@ -56,7 +43,7 @@ KORVO_SkeletonNode* KORVO_SkeletonNode::createWithBinary(const std::string& skel
 
 KORVO_SkeletonNode* KORVO_SkeletonNode::createWithBinary(const std::string& skelFile, const std::string& atlasFile,
                                                          bool disableDispatcherFlag) {
-    return made(new KORVO_SkeletonNode(), [&](KORVO_SkeletonNode* node) {
+    return initAutoreleasedWith(new KORVO_SkeletonNode(), [&](KORVO_SkeletonNode* node) {
         return node->initWithBinary(skelFile, atlasFile, disableDispatcherFlag);
     });
 }

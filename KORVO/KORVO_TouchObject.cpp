@@ -30,23 +30,9 @@ KORVO_TouchObject::~KORVO_TouchObject() {
     --staticCounter;
 }
 
-namespace {
-
-// Two-phase creation through one of the sprite's set-ups; the object is gone when it fails.
-template <class SetUp>
-KORVO_TouchObject* made(KORVO_TouchObject* object, SetUp setUp) {
-    if (!setUp(object)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
-}  // namespace
 
 KORVO_TouchObject* KORVO_TouchObject::create(const std::string& path) {
-    return made(new KORVO_TouchObject(), [&](KORVO_TouchObject* object) {
+    return initAutoreleasedWith(new KORVO_TouchObject(), [&](KORVO_TouchObject* object) {
         if (!object->initWithFile(path)) return false;
         object->filename = path;
         return true;
@@ -54,7 +40,7 @@ KORVO_TouchObject* KORVO_TouchObject::create(const std::string& path) {
 }
 
 KORVO_TouchObject* KORVO_TouchObject::createWithSpriteFrame(SpriteFrame* frame) {
-    return made(new KORVO_TouchObject(), [&](KORVO_TouchObject* object) {
+    return initAutoreleasedWith(new KORVO_TouchObject(), [&](KORVO_TouchObject* object) {
         if (!frame || !object->initWithSpriteFrame(frame)) return false;
         object->FromSpriteFrame = true;
         return true;
@@ -62,7 +48,7 @@ KORVO_TouchObject* KORVO_TouchObject::createWithSpriteFrame(SpriteFrame* frame) 
 }
 
 KORVO_TouchObject* KORVO_TouchObject::createWithTexture(Texture2D* texture) {
-    return made(new KORVO_TouchObject(),
+    return initAutoreleasedWith(new KORVO_TouchObject(),
                 [&](KORVO_TouchObject* object) { return texture && object->initWithTexture(texture); });
 }
 

@@ -39,6 +39,18 @@ T* initAutoreleased(T* object, Args&&... args) {
     return object;
 }
 
+// The same with a set-up of the caller's choosing (one of several init functions, then fields):
+// `setUp(object)` returns false to discard the object.
+template <class T, class SetUp>
+T* initAutoreleasedWith(T* object, SetUp&& setUp) {
+    if (!setUp(object)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
     return initAutoreleased(new T(), static_cast<Args&&>(args)...);

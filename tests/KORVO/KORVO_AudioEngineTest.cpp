@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WavFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,18 +17,6 @@
 
 namespace {
 
-void writeWav(const std::filesystem::path& path, double seconds) {
-    const uint32_t rate = 44100;
-    const auto samples = static_cast<uint32_t>(seconds * rate);
-    std::vector<int16_t> data(samples, 1000);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
-        u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(samples * 2);
-    out.write(reinterpret_cast<const char*>(data.data()), samples * 2);
-}
-
 class KorvoAudioTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -34,8 +24,8 @@ protected:
                ("ossavale-korvo-audio-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "data");
-        writeWav(dir_ / "pop.wav", 0.1);
-        writeWav(dir_ / "theme.wav", 0.5);
+        writeTestWav(dir_ / "pop.wav", 0.1);
+        writeTestWav(dir_ / "theme.wav", 0.5);
         engine::FileUtils::getInstance().setSearchPaths({dir_.string() + "/"});
         engine::FileUtils::getInstance().setWritablePath((dir_ / "data").string());
         engine::Settings::getInstance().setBool("SFX_DISABLED", false);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WavFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,17 +27,6 @@ using engine::Director;
 using engine::Settings;
 
 constexpr double kClock = 1767225600.0;  // 2026-01-01, minute 29453760
-
-void writeWav(const std::filesystem::path& path, double seconds) {
-    const uint32_t rate = 44100, samples = static_cast<uint32_t>(seconds * rate);
-    std::vector<int16_t> data(samples, 500);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
-        u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(samples * 2);
-    out.write(reinterpret_cast<const char*>(data.data()), samples * 2);
-}
 
 std::string progress(bool found16, bool found17) {
     return std::string("<?xml version=\"1.0\"?>\n<dinosauri>\n\t<dinosauro id=\"16\" found=\"") + (found16 ? "1" : "0") +
@@ -62,8 +53,8 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "data");
         std::filesystem::create_directories(dir_ / "assets");
-        writeWav(dir_ / "assets" / "logoSoundTrack.mp3", 2.0);
-        writeWav(dir_ / "assets" / "maintheme.mp3", 3.0);
+        writeTestWav(dir_ / "assets" / "logoSoundTrack.mp3", 2.0);
+        writeTestWav(dir_ / "assets" / "maintheme.mp3", 3.0);
         std::ofstream(dir_ / "assets" / "ArchMap.xml")
             << "<archPositions><key id=\"16\"/><key id=\"17\"/><key id=\"18\"/></archPositions>";
         engine::FileUtils::getInstance().setWritablePath((dir_ / "data").string());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WavFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,30 +19,6 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// A mono 16-bit WAV of `seconds` of a quiet square wave.
-void writeWav(const std::filesystem::path& path, double seconds) {
-    const uint32_t rate = 44100;
-    const auto samples = static_cast<uint32_t>(seconds * rate);
-    std::vector<int16_t> data(samples);
-    for (uint32_t i = 0; i < samples; ++i) data[i] = (i / 50) % 2 ? 2000 : -2000;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    out.write(reinterpret_cast<const char*>(data.data()), samples * 2);
-}
-
 class AudioEngineTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -48,8 +26,8 @@ protected:
                ("ossavale-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
-        writeWav(dir_ / "half.wav", 0.5);
-        writeWav(dir_ / "tenth.wav", 0.1);
+        writeTestWav(dir_ / "half.wav", 0.5);
+        writeTestWav(dir_ / "tenth.wav", 0.1);
         std::ofstream(dir_ / "broken.wav") << "RIFF not really";
         FileUtils::getInstance().setSearchPaths({dir_.string() + "/"});
         Trace::setCurrent(&trace_);
