@@ -46,7 +46,7 @@ uint64_t Timeline::propertyId() const {
     return id;
 }
 
-int Timeline::keyAt(float time) const {
+inline int Timeline::keyAt(float time) const {
     auto after = std::upper_bound(times.begin(), times.end(), time);
     return int(after - times.begin()) - 1;
 }
@@ -61,7 +61,7 @@ void Timeline::prepare() {
     }
 }
 
-float Timeline::fraction(int k, float time) const {
+inline float Timeline::fraction(int k, float time) const {
     float start = times[size_t(k)], span = times[size_t(k) + 1] - start;
     float t = std::clamp(span > 0.f ? (time - start) / span : 1.f, 0.f, 1.f);
     const Curve& curve = curves[size_t(k)];
