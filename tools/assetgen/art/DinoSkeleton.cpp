@@ -301,7 +301,7 @@ bool DinoSkeleton::write(const DinoEntry& entry, const DinoSource& source, int p
         if (!lidPic.valid()) return false;
         rig.addSlot("eyelid", "eye", "");
         rig.addRegion("eyelid", "eyelid", std::move(lidPic), X(eyeX), Y(eyeY));
-        const int mw = std::max(24, static_cast<int>(headW * 0.26)), mh = std::max(16, static_cast<int>(headH * 0.2));
+        const int mw = std::max(24, static_cast<int>(headW * 0.32)), mh = std::max(16, static_cast<int>(headH * 0.26));
         Canvas mouthPic = SvgRenderer::render(mouthPicture(mw, mh), mw, mh, "mouth", error);
         if (!mouthPic.valid()) return false;
         rig.addSlot("mouth", "mouth", "");

@@ -134,23 +134,31 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
             "cx='56' cy='62' r='7' fill='#5a3a1a'/>");
     add(out, "anim_cocco2.png", 120, 120, "<circle cx='60' cy='62' r='50' fill='#7a4e24'" + kStroke + "/>");
     // The chameleon clings head-down to the trunk: its head, where the page puts the eyes, is at
-  // the lower left; the green skin fades in and out over the bark-coloured body.
-  auto chameleon = [&](const std::string& fill, const std::string& ink) {
-    const std::string rim = " stroke='" + ink + "' stroke-width='6' stroke-linejoin='round' stroke-linecap='round'";
-    return "<path d='M300 120 C350 90 356 30 306 28 C264 28 262 78 298 82' fill='none' stroke='" + ink +
-           "' stroke-width='34' stroke-linecap='round'/>"
-           "<path d='M300 120 C350 90 356 30 306 28 C264 28 262 78 298 82' fill='none' stroke='" + fill +
-           "' stroke-width='22' stroke-linecap='round'/>"
-           "<path d='M190 200 L150 176 M250 170 L290 196 M200 240 L236 262' fill='none' stroke='" + ink +
-           "' stroke-width='16' stroke-linecap='round'/>"
-           "<ellipse cx='236' cy='176' rx='100' ry='56' transform='rotate(-35 236 176)' fill='" + fill + "'" + rim + "/>"
-           "<path d='M176 226 C150 236 110 262 96 290 C110 306 160 306 196 290 C214 270 214 240 176 226 Z' fill='" + fill + "'" + rim + "/>"
-           "<path d='M200 150 C230 130 270 120 300 128' fill='none' stroke='" + ink + "' stroke-width='4' stroke-dasharray='10 8'/>";
-  };
-  add(out, "anim_lucertola2.png", 400, 320, chameleon("#a8845a", "#3b2a20"));
-  add(out, "anim_lucertola1.png", 400, 320,
-      chameleon("#6ac04a", "#2f7a22") + "<circle cx='236' cy='176' r='12' fill='#ffd23a'/><circle cx='270' cy='150' r='9' fill='#ffd23a'/>");
-  const std::string eye =
+    // the lower left; the green skin fades in and out over the bark-coloured body.
+    auto chameleon = [&](const std::string& fill, const std::string& ink) {
+        const std::string rim = " stroke='" + ink + "' stroke-width='6' stroke-linejoin='round' stroke-linecap='round'";
+        return "<path d='M300 120 C350 90 356 30 306 28 C264 28 262 78 298 82' fill='none' stroke='" + ink +
+               "' stroke-width='34' stroke-linecap='round'/>"
+               "<path d='M300 120 C350 90 356 30 306 28 C264 28 262 78 298 82' fill='none' stroke='" +
+               fill +
+               "' stroke-width='22' stroke-linecap='round'/>"
+               "<path d='M190 200 L150 176 M250 170 L290 196 M200 240 L236 262' fill='none' stroke='" +
+               ink +
+               "' stroke-width='16' stroke-linecap='round'/>"
+               "<ellipse cx='236' cy='176' rx='100' ry='56' transform='rotate(-35 236 176)' fill='" +
+               fill + "'" + rim +
+               "/>"
+               "<path d='M176 226 C150 236 110 262 96 290 C110 306 160 306 196 290 C214 270 214 240 176 226 Z' fill='" +
+               fill + "'" + rim +
+               "/>"
+               "<path d='M200 150 C230 130 270 120 300 128' fill='none' stroke='" +
+               ink + "' stroke-width='4' stroke-dasharray='10 8'/>";
+    };
+    add(out, "anim_lucertola2.png", 400, 320, chameleon("#a8845a", "#3b2a20"));
+    add(out, "anim_lucertola1.png", 400, 320,
+        chameleon("#6ac04a", "#2f7a22") +
+            "<circle cx='236' cy='176' r='12' fill='#ffd23a'/><circle cx='270' cy='150' r='9' fill='#ffd23a'/>");
+    const std::string eye =
         "<circle cx='30' cy='30' r='26' fill='#ffe45a'" + kStroke + "/><circle cx='34' cy='30' r='11' fill='#2a1c14'/>";
     add(out, "anim_lucertola_occhi_sx.png", 60, 60, eye);
     add(out, "anim_lucertola_occhio_dx.png", 60, 60, eye);
@@ -164,16 +172,19 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
     add(out, "anim_uovo2.png", 240, 290,
         "<path d='M40 130 L80 110 L100 140 L130 112 L160 142 L200 122' fill='none'" + kStroke + "/>");
     // The hatchling peeks out of the cracked top; uovo4 is its open eyes, uovo5 its happy blink.
-  add(out, "anim_uovo3.png", 240, 290,
-      "<path d='M62 150 C56 80 100 44 140 50 C186 58 204 100 196 150 Z' fill='#8ad06a'" + kStroke +
-          "/><ellipse cx='160' cy='120' rx='14' ry='9' fill='#ff8c7a' opacity='0.5'/><path d='M120 134 Q140 146 160 134' fill='none'" +
-          kStroke + "/>");
-  add(out, "anim_uovo4.png", 240, 290,
-      "<circle cx='106' cy='100' r='17' fill='#ffffff'" + kStroke + "/><circle cx='110' cy='102' r='8' fill='#2a1c14'/>"
-      "<circle cx='156' cy='96' r='17' fill='#ffffff'" + kStroke + "/><circle cx='160' cy='98' r='8' fill='#2a1c14'/>");
-  add(out, "anim_uovo5.png", 240, 290,
-      "<path d='M92 102 Q106 88 120 102 M142 98 Q156 84 170 98' fill='none'" + kStroke + "/>");
-  add(out, "anim_uovo_guscio.png", 200, 120,
+    add(out, "anim_uovo3.png", 240, 290,
+        "<path d='M62 150 C56 80 100 44 140 50 C186 58 204 100 196 150 Z' fill='#8ad06a'" + kStroke +
+            "/><ellipse cx='160' cy='120' rx='14' ry='9' fill='#ff8c7a' opacity='0.5'/><path d='M120 134 Q140 146 160 "
+            "134' fill='none'" +
+            kStroke + "/>");
+    add(out, "anim_uovo4.png", 240, 290,
+        "<circle cx='106' cy='100' r='17' fill='#ffffff'" + kStroke +
+            "/><circle cx='110' cy='102' r='8' fill='#2a1c14'/>"
+            "<circle cx='156' cy='96' r='17' fill='#ffffff'" +
+            kStroke + "/><circle cx='160' cy='98' r='8' fill='#2a1c14'/>");
+    add(out, "anim_uovo5.png", 240, 290,
+        "<path d='M92 102 Q106 88 120 102 M142 98 Q156 84 170 98' fill='none'" + kStroke + "/>");
+    add(out, "anim_uovo_guscio.png", 200, 120,
         "<path d='M20 100 C20 40 60 10 100 10 C140 10 180 40 180 100 L150 80 L120 104 L90 80 L60 104 Z' "
         "fill='#f7efd8'" +
             kStroke + "/>");
@@ -195,14 +206,15 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
         cloud + " fill='#ffffff' stroke='#9fbcd8' stroke-width='6' stroke-linejoin='round'/>");
     add(out, "nuvola1.png", 380, 200, cloud + " fill='#c9d6e4' stroke='#8aa2bc' stroke-width='6'/>");
     // Lightning: three bolts the page flashes one after another.
-  auto bolt = [](double x, double y, double sc) {
-    return "<path transform='translate(" + K::num(x) + " " + K::num(y) + ") scale(" + K::num(sc) +
-           ")' d='M20 0 L0 40 L16 40 L6 76 L40 28 L22 28 L34 0 Z' fill='#ffe23a' stroke='#e0a020' stroke-width='4' stroke-linejoin='round'/>";
-  };
-  add(out, "nuvola2.png", 380, 200, bolt(110, 130, 0.9));
-  add(out, "nuvola3.png", 380, 200, bolt(180, 120, 1.0));
-  add(out, "nuvola4.png", 380, 200, bolt(250, 130, 0.85));
-  add(out, "fire2.png", 64, 64, "<circle cx='32' cy='32' r='30' fill='url(#g)'/>",
+    auto bolt = [](double x, double y, double sc) {
+        return "<path transform='translate(" + K::num(x) + " " + K::num(y) + ") scale(" + K::num(sc) +
+               ")' d='M20 0 L0 40 L16 40 L6 76 L40 28 L22 28 L34 0 Z' fill='#ffe23a' stroke='#e0a020' stroke-width='4' "
+               "stroke-linejoin='round'/>";
+    };
+    add(out, "nuvola2.png", 380, 200, bolt(110, 130, 0.9));
+    add(out, "nuvola3.png", 380, 200, bolt(180, 120, 1.0));
+    add(out, "nuvola4.png", 380, 200, bolt(250, 130, 0.85));
+    add(out, "fire2.png", 64, 64, "<circle cx='32' cy='32' r='30' fill='url(#g)'/>",
         "<radialGradient id='g'><stop offset='0' stop-color='#ffffff' stop-opacity='0.9'/><stop offset='1' "
         "stop-color='#ffffff' stop-opacity='0'/></radialGradient>");
     add(out, "stars.png", 64, 64, K::icon("star", 4, 4, 56, "#ffffff"));
