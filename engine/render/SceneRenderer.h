@@ -1,5 +1,5 @@
 #pragma once
-// Draws one frame of a scene with a renderer: begin the frame, clear the screen target, visit the
+// Draws one frame of a scene with a renderer: begin the frame, clear the screen's colour, visit the
 // scene from the world's origin, send the last batch. Hosts install it as the director's draw hook:
 //     SceneRenderer sceneRenderer(renderer);
 //     director->setRenderer(&renderer);
