@@ -122,6 +122,49 @@ void addVertebrae(pugi::xml_node g, const std::vector<Point>& joints, double wid
     for (const auto& [p, r] : beads) addCircle(g, p, r, fill.c_str());
 }
 
+// Curved ribs hanging from the spine and sweeping back, cut to the body's outline, with the
+// vertebrae on top. The part's own shapes become the clip.
+void addRibCage(pugi::xml_node defs, pugi::xml_node g, const std::vector<Point>& spine, double width,
+                const std::string& id) {
+    pugi::xml_node clip = defs.append_child("clipPath");
+    clip.append_attribute("id") = id.c_str();
+    for (pugi::xml_node c = g.first_child(); c;) {
+        pugi::xml_node next = c.next_sibling();
+        if (isShape(c) && (hasClass(c, "body") || hasClass(c, "bodyfar"))) clip.append_copy(c);
+        g.remove_child(c);
+        c = next;
+    }
+    pugi::xml_node cage = g.append_child("g");
+    cage.append_attribute("clip-path") = ("url(#" + id + ")").c_str();
+    std::vector<std::pair<Point, Point>> ribs;  // where each rib starts, and the spine's direction there
+    for (size_t i = 0; i + 1 < spine.size(); ++i) {
+        const double dx = spine[i + 1].x - spine[i].x, dy = spine[i + 1].y - spine[i].y;
+        const double len = std::hypot(dx, dy);
+        if (len <= 0) continue;
+        for (double at = 20; at < len; at += 44)
+            ribs.push_back({{spine[i].x + dx * at / len, spine[i].y + dy * at / len}, {dx / len, dy / len}});
+    }
+    auto ribPath = [](const Point& p, const Point& d) {
+        // Perpendicular to the spine, pointing to the belly (down in the drawing).
+        Point n{-d.y, d.x};
+        if (n.y < 0) n = {-n.x, -n.y};
+        const Point c{p.x + n.x * 170 - d.x * 50, p.y + n.y * 170 - d.y * 50};
+        const Point e{p.x + n.x * 420 - d.x * 10, p.y + n.y * 420 - d.y * 10};
+        return "M" + std::to_string(p.x) + " " + std::to_string(p.y) + " Q" + std::to_string(c.x) + " " +
+               std::to_string(c.y) + " " + std::to_string(e.x) + " " + std::to_string(e.y);
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [p, d] : ribs) {
+            pugi::xml_node r = cage.append_child("path");
+            r.append_attribute("d") = ribPath(p, d).c_str();
+            r.append_attribute("style") =
+                (std::string("fill:none;stroke-linecap:round;stroke:") + (pass == 0 ? kBoneInk : kBoneFill) +
+                 ";stroke-width:" + (pass == 0 ? "30" : "19"))
+                    .c_str();
+        }
+    addVertebrae(g, spine, width);
+}
+
 }  // namespace
 
 bool DinoSource::load(const std::filesystem::path& file, std::string& error) {
@@ -230,6 +273,10 @@ std::string DinoSource::skeletonSvg(const std::vector<std::string>& shownParts) 
                 addLimbBones(bones, joints, width);
             else
                 addVertebrae(bones, joints, width);
+            continue;
+        }
+        if (look == "ribs" && joints.size() >= 2) {
+            addRibCage(defs, g, joints, width, "ribs" + std::to_string(++patterns));
             continue;
         }
         if (look != "ribs" && look != "spine") continue;
