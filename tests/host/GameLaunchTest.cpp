@@ -1,0 +1,146 @@
+// End-to-end runs of the game itself: first launch, splash, home page, an update from an older
+// version, going to the background and back.
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class GameLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ossavale-game-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // A headless game run of `script` on this test's data folder; returns the exit code.
+    int play(const std::string& script, const std::string& extra = "") {
+        std::ofstream(dir_ / "script.jsonl") << script;
+        const std::string command = std::string(OSSAVALE_BINARY_DIR) + "/host/ossavale --headless --assets " +
+                                    OSSAVALE_BINARY_DIR + "/assets --data " + (dir_ / "data").string() +
+                                    " --script " + (dir_ / "script.jsonl").string() + " --shots " +
+                                    (dir_ / "shots").string() + " --trace " + (dir_ / "trace.jsonl").string() +
+                                    " --seed 3 " + extra + " > " + (dir_ / "out.txt").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        trace_.clear();
+        std::ifstream in(dir_ / "trace.jsonl");
+        for (std::string line; std::getline(in, line);) trace_.push_back(json::parse(line));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string output() const {
+        std::ifstream in(dir_ / "out.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<json> events(const std::string& kind) const {
+        std::vector<json> found;
+        for (const json& line : trace_)
+            if (line["event"] == kind) found.push_back(line);
+        return found;
+    }
+    std::vector<std::string> soundsStarted() const {
+        std::vector<std::string> files;
+        for (const json& sound : events("sound"))
+            if (sound["action"] == "play") files.push_back(sound["file"]);
+        return files;
+    }
+    std::string readData(const std::string& name) const {
+        std::ifstream in(dir_ / "data" / name);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool dumpHolds(const std::string& dumpName, const std::string& className) const {
+        std::ifstream in(dir_ / "shots" / dumpName);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        return text.find("\"" + className + "\"") != std::string::npos;
+    }
+
+    fs::path dir_;
+    std::vector<json> trace_;
+};
+
+constexpr const char* kToHome = "{\"wait\": 10}\n{\"dump\": \"home.json\"}\n{\"quit\": true}\n";
+
+TEST_F(GameLaunchTest, AFirstLaunchPlaysTheSplashThenShowsTheHomePage) {
+    ASSERT_EQ(play(kToHome), 0) << output();
+    EXPECT_EQ(soundsStarted(), (std::vector<std::string>{"logoSoundTrack.mp3", "maintheme.mp3"}));
+    EXPECT_TRUE(dumpHolds("home.json", "GameSelectorPageLayer"));
+    EXPECT_FALSE(dumpHolds("home.json", "KORVO_Splash"));
+
+    const std::string settings = readData("settings.xml");
+    EXPECT_NE(settings.find("<bool key=\"UDEF_FIRSTRUN\">false</bool>"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("<string key=\"LAST_VERSION_INSTALLED\">1.0</string>"), std::string::npos);
+    EXPECT_NE(settings.find("<bool key=\"ARCHMAP_EXIST\">false</bool>"), std::string::npos);
+    // The progress file belongs to the map page: a launch never creates it.
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "found_dinosauro.xml"));
+}
+
+TEST_F(GameLaunchTest, AnUpdateFromAnOlderVersionMigratesThePawnAndTheFinds) {
+    std::ofstream(dir_ / "data" / "settings.xml") << "<settings>\n"
+                                                     "  <bool key=\"UDEF_FIRSTRUN\">false</bool>\n"
+                                                     "  <string key=\"LAST_VERSION_INSTALLED\">1.2.9</string>\n"
+                                                     "  <int key=\"POS_PEDINA\">3</int>\n"
+                                                     "</settings>\n";
+    std::ofstream(dir_ / "data" / "found_dinosauro.xml") << "<?xml version=\"1.0\"?>\n<dinosauri>\n"
+                                                            "\t<dinosauro id=\"16\" found=\"1\" />\n"
+                                                            "\t<dinosauro id=\"17\" found=\"0\" />\n</dinosauri>\n";
+    ASSERT_EQ(play("{\"wait\": 0.1}\n{\"quit\": true}\n", "--app-version 1.4.0"), 0) << output();
+    const std::string settings = readData("settings.xml");
+    EXPECT_NE(settings.find("<int key=\"POS_PEDINA\">2</int>"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("<string key=\"LAST_VERSION_INSTALLED\">1.4.0</string>"), std::string::npos);
+    const std::string progress = readData("found_dinosauro.xml");
+    EXPECT_NE(progress.find("<dinosauro id=\"16\" found=\"0\" />"), std::string::npos) << progress;
+    // Every map position is merged in, not found.
+    EXPECT_NE(progress.find("<dinosauro id=\"1\" found=\"0\" />"), std::string::npos) << progress;
+    EXPECT_NE(progress.find("<dinosauro id=\"18\" found=\"0\" />"), std::string::npos) << progress;
+
+    // The same version again: nothing migrates, nothing is merged.
+    const std::string before = readData("found_dinosauro.xml");
+    ASSERT_EQ(play("{\"wait\": 0.1}\n{\"quit\": true}\n", "--app-version 1.4.0"), 0) << output();
+    EXPECT_EQ(readData("found_dinosauro.xml"), before);
+}
+
+TEST_F(GameLaunchTest, BackgroundPausesTheSoundsAndTheForegroundBringsThemBack) {
+    ASSERT_EQ(play("{\"wait\": 1}\n{\"background\": true}\n{\"wait\": 1}\n{\"foreground\": true}\n{\"wait\": 0.1}\n"
+                   "{\"quit\": true}\n"),
+              0)
+        << output();
+    std::vector<std::string> order;
+    for (const json& line : trace_) {
+        if (line["event"] == "notification") order.push_back(line["name"]);
+        if (line["event"] == "sound" && (line["action"] == "pauseAll" || line["action"] == "resumeAll"))
+            order.push_back(line["action"]);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"pauseAll", "NOTIFY_EnterBackground", "resumeAll",
+                                               "NOTIFY_EnterForeground"}));
+    bool askedForPack = false;
+    for (const json& call : events("bridge")) askedForPack |= call["op"] == "checkResourcesOnDemand";
+    EXPECT_TRUE(askedForPack);
+}
+
+TEST_F(GameLaunchTest, TheSameRunTwiceGivesTheSameTrace) {
+    ASSERT_EQ(play(kToHome), 0) << output();
+    const std::vector<json> first = trace_;
+    fs::remove_all(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    ASSERT_EQ(play(kToHome), 0) << output();
+    EXPECT_EQ(first, trace_);
+}
+
+}  // namespace
