@@ -52,6 +52,18 @@ bool readWholeFile(const std::string& path, Container& out) {
     return true;
 }
 
+// Whether a relative path has a ".." component, the one way a name can climb out of a folder.
+bool climbsOut(std::string_view relative) {
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        if (relative.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool writeAll(int fd, const uint8_t* bytes, size_t size) {
     while (size > 0) {
         ssize_t written = ::write(fd, bytes, size);
@@ -122,6 +134,11 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 std::string FileUtils::fullPathForFilename(std::string_view filename) const {
     if (filename.empty()) return {};
     if (isAbsolutePath(filename)) return std::string(filename);
+    // Names mostly come from data files: one that climbs out of the asset folders finds nothing.
+    if (climbsOut(filename) || filename.find('\0') != std::string_view::npos) {
+        Log::error("files: '", filename, "' leaves the asset folders; not looked up");
+        return {};
+    }
     for (const std::string& entry : searchPaths_) {
         std::string candidate = isAbsolutePath(entry) ? entry : assetRoot_ + entry;
         candidate += filename;
@@ -235,17 +252,8 @@ std::string FileUtils::joinUnderRoot(std::string_view root, std::string_view rel
         fault = "holds a backslash";
     } else if (relative.front() == '/') {
         fault = "is absolute";
-    } else {
-        size_t start = 0;
-        while (start <= relative.size()) {
-            size_t end = relative.find('/', start);
-            if (end == std::string_view::npos) end = relative.size();
-            if (relative.substr(start, end - start) == "..") {
-                fault = "leaves its folder with '..'";
-                break;
-            }
-            start = end + 1;
-        }
+    } else if (climbsOut(relative)) {
+        fault = "leaves its folder with '..'";
     }
     if (fault) {
         std::string shown(relative);

@@ -43,6 +43,7 @@ public:
 
     // The full path of the first search path holding a regular file of that name; absolute names
     // are returned unchanged; empty when nothing matches (no log: callers probe for optional files).
+    // A relative name with a ".." component is never looked up: empty, with one log line.
     std::string fullPathForFilename(std::string_view filename) const;
     // Whether the name resolves to a regular file (absolute, or through the search paths).
     bool isFileExist(std::string_view filename) const;

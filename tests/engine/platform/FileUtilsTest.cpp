@@ -182,6 +182,22 @@ TEST_F(FileUtilsTest, SearchPathsResolveInOrderUnderTheAssetRoot) {
     EXPECT_FALSE(files().isFileExist(assets / "absent.png"));
 }
 
+TEST_F(FileUtilsTest, RelativeNamesCannotClimbOutOfTheAssetFolders) {
+    std::filesystem::create_directories(assets / "en");
+    ScratchDirectory::write(assets / "en/title.png", "english");
+    ScratchDirectory::write(data / "secret.xml", "private");
+    files().setSearchPaths({"en", ""});
+    engine::Log::Capture log;
+    // The data folder is a sibling of the asset folder: reachable with "..", if that were allowed.
+    const std::string escape = "../" + std::filesystem::path(data.path()).filename().string() + "/secret.xml";
+    ASSERT_TRUE(std::filesystem::exists(assets / escape));
+    EXPECT_EQ(files().fullPathForFilename(escape), "");
+    EXPECT_TRUE(log.contains("leaves the asset folders"));
+    EXPECT_TRUE(files().getStringFromFile(escape).empty());
+    EXPECT_FALSE(files().isFileExist("en/../en/title.png"));
+    EXPECT_TRUE(files().isFileExist("./title.png")) << "harmless dots still work";
+}
+
 struct JoinCase {
     const char* relative;
     const char* expected;  // empty: refused
