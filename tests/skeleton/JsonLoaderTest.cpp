@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "SkeletonFixtures.h"
@@ -160,6 +162,36 @@ TEST(JsonLoader, LoadThroughFileUtilsReportsMissingFiles) {
     EXPECT_EQ(SkeletonJson::load("/nonexistent/dino.json"), nullptr);
     EXPECT_TRUE(log.contains("skeleton /nonexistent/dino.json: missing or empty"));
     EXPECT_TRUE(SkeletonJson::load(test::fixturePath("chain.json")));
+}
+
+}  // namespace
+}  // namespace skeleton
+
+namespace skeleton {
+namespace {
+
+// The format description carries a complete file; it must stay loadable as the loader changes.
+TEST(JsonLoader, TheDocumentedExampleLoadsAndPlays) {
+    std::ifstream in(std::string(OSSAVALE_SOURCE_DIR) + "/docs/skeleton-format.md");
+    std::stringstream doc;
+    doc << in.rdbuf();
+    const std::string text = doc.str();
+    size_t marker = text.find("<!-- complete example -->");
+    ASSERT_NE(marker, std::string::npos);
+    size_t start = text.find("```json\n", marker);
+    size_t end = text.find("```", start + 8);
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    engine::Log::Capture log;
+    std::shared_ptr<SkeletonData> data = SkeletonJson::parse(text.substr(start + 8, end - start - 8), "skeleton-format.md");
+    ASSERT_TRUE(data) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_EQ(data->bones.size(), 4u);
+    EXPECT_EQ(data->skins.size(), 2u);
+    const Animation* chew = data->findAnimation("eat_masticazione");
+    ASSERT_TRUE(chew);
+    EXPECT_FLOAT_EQ(chew->duration(), 1.3f);
+    ASSERT_EQ(chew->events().size(), 1u);
+    EXPECT_EQ(chew->events()[0].data->name, "closing_mouth");
 }
 
 }  // namespace
