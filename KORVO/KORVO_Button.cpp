@@ -166,6 +166,11 @@ void KORVO_Button::playTap(const std::string& sound) const {
 void KORVO_Button::eventPressedInternal(Touch*) {
     pressSkipped = getActionByTag(PRESS_ACTION_TAG) != nullptr;
     if (pressSkipped) return;
+    // At rest, what the button shows is its rest: a page may have scaled or tinted it since it entered.
+    if (!lookPressed) {
+        restScale = {getScaleX(), getScaleY()};
+        restColor = getColor();
+    }
     playTap(SoundTap.empty() ? SOUND_PRESS : SoundTap);
     if (!SwitchModality) {
         showLook(true);

@@ -8,8 +8,9 @@
 //
 // A press that comes while the previous press animation still runs changes neither look nor
 // sound (the page's selector still fires); its release is silent too, so one quick double tap
-// sounds as one click-clack. Looks are absolute targets (the scale and colour the button had
-// when it entered the scene), so quick taps never drift the button's size or colour.
+// sounds as one click-clack. Looks are absolute targets (the rest scale and colour, taken when
+// the button enters the scene and again at each press that finds it at rest), so quick taps
+// never drift the button's size or colour, and a page may pop a button in or tint it.
 //
 // The pressed picture is a hidden child covering the button; the button shows it by going to
 // opacity 0 itself, without cascading that to the picture.

@@ -208,6 +208,29 @@ TEST_F(ButtonTest, RestScaleIsTakenAtEveryEntryAndALeftPressLeavesNoTrace) {
     EXPECT_FLOAT_EQ(button->getScaleX(), 1.5f);
 }
 
+TEST_F(ButtonTest, APagesOwnScaleAndTintAfterEntryAreTheNewRest) {
+    KORVO_Button* popped = KORVO_Button::create(normal_);
+    popped->setScale(0.f);
+    add(popped);
+    popped->runAction(engine::ScaleTo::create(0.2f, 1.f));
+    frames(0.3f);
+    input_.touchDown(1, {15, 15});
+    frames(0.1f);
+    EXPECT_FLOAT_EQ(popped->getScaleX(), 0.95f) << "not shrunk to nothing";
+    input_.touchUp(1, {15, 15});
+    frames(0.2f);
+    EXPECT_FLOAT_EQ(popped->getScaleX(), 1.f);
+
+    popped->setEffect(PressEffectDarken);
+    popped->setColor({150, 150, 150});
+    input_.touchDown(1, {15, 15});
+    frames(0.1f);
+    EXPECT_EQ(popped->getColor(), (engine::Color3B{50, 50, 50}));
+    input_.touchUp(1, {15, 15});
+    frames(0.1f);
+    EXPECT_EQ(popped->getColor(), (engine::Color3B{150, 150, 150})) << "the page's grey stays";
+}
+
 TEST_F(ButtonTest, APanelOpeningMidPressRestoresTheLookSilently) {
     KORVO_Button* button = add(KORVO_Button::create(normal_, pressed_, ""));
     input_.touchDown(1, {15, 15});
