@@ -15,20 +15,30 @@ void Bone::setToSetupPose() {
     shearY = data_->shearY;
 }
 
-void Bone::updateWorldTransform(const engine::AffineTransform& p, const engine::AffineTransform& s) {
+void Bone::updateLocalTransform() {
     // Local axes: x towards rotation + shearX, y towards rotation + 90 + shearY.
     float sinX, cosX;
     sinCosDegrees(rotation + shearX, sinX, cosX);
-    float la = cosX * scaleX, lb = sinX * scaleX, lc, ld;
+    local_[0] = cosX * scaleX;
+    local_[1] = sinX * scaleX;
     if (shearY == 0.f && shearX == 0.f) {
-        lc = -sinX * scaleY;
-        ld = cosX * scaleY;
+        local_[2] = -sinX * scaleY;
+        local_[3] = cosX * scaleY;
     } else {
         float sinY, cosY;
         sinCosDegrees(rotation + 90.f + shearY, sinY, cosY);
-        lc = cosY * scaleY;
-        ld = sinY * scaleY;
+        local_[2] = cosY * scaleY;
+        local_[3] = sinY * scaleY;
     }
+}
+
+void Bone::updateWorldTransform(const engine::AffineTransform& p, const engine::AffineTransform& s) {
+    updateLocalTransform();
+    combineWithParent(p, s);
+}
+
+void Bone::combineWithParent(const engine::AffineTransform& p, const engine::AffineTransform& s) {
+    const float la = local_[0], lb = local_[1], lc = local_[2], ld = local_[3];
     world_.tx = p.a * x + p.c * y + p.tx;
     world_.ty = p.b * x + p.d * y + p.ty;
     float pa = p.a, pb = p.b, pc = p.c, pd = p.d;

@@ -26,6 +26,11 @@ public:
     // `skeletonWorld` is the skeleton's, which bones that ignore their parent's rotation and
     // scale still take on.
     void updateWorldTransform(const engine::AffineTransform& parentWorld, const engine::AffineTransform& skeletonWorld);
+    // The two halves of updateWorldTransform: the local axes from rotation, scale and shear (no
+    // parent needed, so a skeleton does every bone's first, out of the parent chain's way), then
+    // the world transform from them and the parent's.
+    void updateLocalTransform();
+    void combineWithParent(const engine::AffineTransform& parentWorld, const engine::AffineTransform& skeletonWorld);
 
     const engine::AffineTransform& world() const { return world_; }
     engine::Vec2 worldPosition() const { return {world_.tx, world_.ty}; }
@@ -39,6 +44,7 @@ public:
 
 private:
     const BoneData* data_;
+    float local_[4] = {1.f, 0.f, 0.f, 1.f};  // the local linear part: a, b, c, d
     engine::AffineTransform world_;
 };
 
@@ -54,7 +60,9 @@ inline void sinCosDegrees(float degrees, float& sine, float& cosine) {
     // Keeps the quarter-turn count within an int.
     if (std::fabs(degrees) > 1.0e6f) degrees = std::fmod(degrees, 360.f);
     // A quarter-turn count and a remainder within +-45 degrees, where short series are exact enough.
-    const int turns = int(std::lrint(degrees * (1.f / 90.f)));
+    // Rounded by hand: std::lrint is a library call on the plain x86-64 target.
+    const float quarters = degrees * (1.f / 90.f);
+    const int turns = int(quarters + (quarters >= 0.f ? 0.5f : -0.5f));
     const float r = (degrees - float(turns) * 90.f) * (std::numbers::pi_v<float> / 180.f);
     const float r2 = r * r;
     const float s = r * (1.f + r2 * (-1.f / 6 + r2 * (1.f / 120 + r2 * (-1.f / 5040))));
