@@ -1,6 +1,7 @@
 #include "KORVO/KORVO_PageLayer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -95,7 +96,7 @@ constexpr float kFrame = 1.f / 60.f;
 class PageLayerTest : public GLTestContext {
 protected:
     static void SetUpTestSuite() {
-        assets_ = std::filesystem::temp_directory_path() / "ossavale-page-frame";
+        assets_ = std::filesystem::temp_directory_path() / ("ossavale-page-frame-" + std::to_string(getpid()));
         std::filesystem::remove_all(assets_);
         std::filesystem::create_directories(assets_);
         for (const Aspect& a : kAspects) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -31,7 +32,7 @@ const char* const kPageClasses[] = {"mainPageLayer", "puzzlePageLayer", "PaintPa
 class SceneFactoryTest : public GLTestContext {
 protected:
     static void SetUpTestSuite() {
-        assets_ = std::filesystem::temp_directory_path() / "ossavale-scene-factory";
+        assets_ = std::filesystem::temp_directory_path() / ("ossavale-scene-factory-" + std::to_string(getpid()));
         std::filesystem::remove_all(assets_);
         std::filesystem::create_directories(assets_);
         auto picture = [](const std::string& name, int width, int height) {
