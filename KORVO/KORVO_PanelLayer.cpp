@@ -158,7 +158,9 @@ void KORVO_PanelLayer::runCloseAnimationAndRemove() {
     // The entrance may still be running: the exit starts from wherever it got to.
     bckGray->stopAllActions();
     if (panelNode) panelNode->stopAllActions();
-    getEventDispatcher()->pauseEventListenersForTarget(this, true);
+    // Nothing in the panel can be pressed again; the panel itself goes on swallowing touches until
+    // it has gone, so the page does not wake up under a panel still on screen.
+    for (Node* child : getChildren()) getEventDispatcher()->pauseEventListenersForTarget(child, true);
 
     KORVO_AudioEngine::sharedInstance()->playEffect(SOUND_BOING);
     if (EnableBckGray) bckGray->runAction(EaseSineInOut::create(FadeTo::create(VEIL_SECONDS, 0)));
