@@ -4,6 +4,7 @@
 // pointed at a temporary folder of tiny pictures and sounds; sounds timed by the game clock and
 // recorded in a trace with the overlays shown and removed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -66,7 +67,8 @@ protected:
     void SetUp() override {
         GLTestContext::SetUp();
         dir_ = std::filesystem::temp_directory_path() /
-               ("ossavale-overlays-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ossavale-overlays-" + std::to_string(getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         for (const char* sound : {"tap2_fase1.mp3", "tap2_fase2.mp3", "boing.mp3"}) writeWav(dir_ / sound, 0.05);
