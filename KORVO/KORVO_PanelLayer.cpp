@@ -158,9 +158,11 @@ void KORVO_PanelLayer::runCloseAnimationAndRemove() {
     // The entrance may still be running: the exit starts from wherever it got to.
     bckGray->stopAllActions();
     if (panelNode) panelNode->stopAllActions();
-    // Nothing in the panel can be pressed again; the panel itself goes on swallowing touches until
-    // it has gone, so the page does not wake up under a panel still on screen.
+    // Nothing in the panel can be pressed again and its back key is off; the panel itself goes on
+    // swallowing touches until it has gone, so the page does not wake up under a panel still on
+    // screen. The key reaches nobody until the panel has left and handed it back.
     for (Node* child : getChildren()) getEventDispatcher()->pauseEventListenersForTarget(child, true);
+    setKeyBackButtonEnabled(false);
 
     KORVO_AudioEngine::sharedInstance()->playEffect(SOUND_BOING);
     if (EnableBckGray) bckGray->runAction(EaseSineInOut::create(FadeTo::create(VEIL_SECONDS, 0)));

@@ -8,7 +8,8 @@
 // Back key: of the overlays (panels and message boxes) shown on one layer, only the front-most
 // listens for it; an overlay shown over another takes it from that one and gives it back when it
 // leaves, and the layer gets it back with the last one. Closing is final: a second close does
-// nothing, and closing stops the entrance.
+// nothing, and closing stops the entrance. A closing panel turns off its buttons and its back key
+// but goes on swallowing touches until it has gone.
 //
 // Ownership: the opener's child tree owns the panel; the veil and panelNode are its children.
 // Every overlay shown and removed is traced ("overlay": action, class, tag).
@@ -48,7 +49,7 @@ public:
     void setClosePanelSelector(const engine::Selector& selector) { closePanelSelector = selector; }
 
     virtual void runAnimationOnEnter();
-    // Listeners paused, veil and panelNode out, then the panel removes itself. Once only.
+    // Buttons and back key off, veil and panelNode out, then the panel removes itself. Once only.
     virtual void runCloseAnimationAndRemove();
     // The back key and a subclass's close button end here.
     virtual void onBtnCloseClick(engine::Ref* sender);

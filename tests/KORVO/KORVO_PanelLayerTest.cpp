@@ -131,10 +131,13 @@ TEST_F(PanelLayerTest, BackKeyClosesOnceAndASecondCloseDoesNothing) {
     backKey();
     EXPECT_TRUE(panel->isClosing()) << "a plain panel takes the key even while it slides in";
     EXPECT_EQ(panel->card->getNumberOfRunningActions(), 1u) << "the entrance stopped, only the exit runs";
+    EXPECT_FALSE(panel->isKeyBackButtonEnabled());
+    EXPECT_FALSE(page_->isKeyBackButtonEnabled()) << "not before the panel has gone";
+    tap({64.f, 64.f});
     backKey();
     panel->onBtnCloseClick(nullptr);
     panel->runCloseAnimationAndRemove();
-    EXPECT_EQ(takeLog(), Lines{}) << "the page never gets the key";
+    EXPECT_EQ(takeLog(), Lines{}) << "the page gets neither the key nor the touch while the panel goes";
     frames(0.35f);
     EXPECT_EQ(panel->getParent(), nullptr);
     EXPECT_EQ(takeLog(), (Lines{"closed"}));
