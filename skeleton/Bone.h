@@ -61,7 +61,6 @@ inline void sinCosDegrees(float degrees, float& sine, float& cosine) {
     if (std::fabs(degrees) > 1.0e6f) degrees = std::fmod(degrees, 360.f);
     // A quarter-turn count and a remainder within +-45 degrees, where short series are exact enough.
     // Rounded by hand: std::lrint is a library call on the plain x86-64 target.
-    // Rounded by hand: std::lrint is a library call on the plain x86-64 target.
     const float quarters = degrees * (1.f / 90.f);
     const int turns = int(quarters + (quarters >= 0.f ? 0.5f : -0.5f));
     const float r = (degrees - float(turns) * 90.f) * (std::numbers::pi_v<float> / 180.f);
