@@ -119,6 +119,12 @@ bool HostSession::start(std::string& error) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     started_ = true;
+    // Video and the GL library are held until the process ends: unloading the GL driver with the
+    // window would turn what it keeps until exit into leaks of no known library in leak checks.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("cannot start SDL video with OpenGL: ") + SDL_GetError();
+        return false;
+    }
 
     const uint64_t seed = options_.seed ? *options_.seed : (headless_ ? engine::Random::DEFAULT_SEED : seedFromTime());
     engine::Random::seedAll(seed);

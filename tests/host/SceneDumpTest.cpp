@@ -1,5 +1,6 @@
 #include "host/SceneDump.h"
 
+#include <SDL2/SDL.h>
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,13 @@ using nlohmann::json;
 // A scene with a sprite from the asset folder, a label and plain nodes, on an offscreen GL context.
 class SceneDumpTest : public ::testing::Test {
 protected:
+    // As the host does: the GL library stays loaded until the process ends, so what the driver keeps
+    // until exit is not reported as leaks of an unloaded library.
+    static void SetUpTestSuite() {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_LoadLibrary(nullptr);
+    }
+
     void SetUp() override {
         context = engine::GLContext::create();
         ASSERT_TRUE(context) << "needs SDL_VIDEODRIVER=offscreen";
