@@ -15,30 +15,20 @@ void Bone::setToSetupPose() {
     shearY = data_->shearY;
 }
 
-void Bone::updateLocalTransform() {
+void Bone::updateWorldTransform(const engine::AffineTransform& p, const engine::AffineTransform& s) {
     // Local axes: x towards rotation + shearX, y towards rotation + 90 + shearY.
     float sinX, cosX;
     sinCosDegrees(rotation + shearX, sinX, cosX);
-    local_[0] = cosX * scaleX;
-    local_[1] = sinX * scaleX;
+    float la = cosX * scaleX, lb = sinX * scaleX, lc, ld;
     if (shearY == 0.f && shearX == 0.f) {
-        local_[2] = -sinX * scaleY;
-        local_[3] = cosX * scaleY;
+        lc = -sinX * scaleY;
+        ld = cosX * scaleY;
     } else {
         float sinY, cosY;
         sinCosDegrees(rotation + 90.f + shearY, sinY, cosY);
-        local_[2] = cosY * scaleY;
-        local_[3] = sinY * scaleY;
+        lc = cosY * scaleY;
+        ld = sinY * scaleY;
     }
-}
-
-void Bone::updateWorldTransform(const engine::AffineTransform& p, const engine::AffineTransform& s) {
-    updateLocalTransform();
-    combineWithParent(p, s);
-}
-
-void Bone::combineWithParent(const engine::AffineTransform& p, const engine::AffineTransform& s) {
-    const float la = local_[0], lb = local_[1], lc = local_[2], ld = local_[3];
     world_.tx = p.a * x + p.c * y + p.tx;
     world_.ty = p.b * x + p.d * y + p.ty;
     float pa = p.a, pb = p.b, pc = p.c, pd = p.d;

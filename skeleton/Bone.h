@@ -26,11 +26,6 @@ public:
     // `skeletonWorld` is the skeleton's, which bones that ignore their parent's rotation and
     // scale still take on.
     void updateWorldTransform(const engine::AffineTransform& parentWorld, const engine::AffineTransform& skeletonWorld);
-    // The two halves of updateWorldTransform: the local axes from rotation, scale and shear (no
-    // parent needed, so a skeleton does every bone's first, out of the parent chain's way), then
-    // the world transform from them and the parent's.
-    void updateLocalTransform();
-    void combineWithParent(const engine::AffineTransform& parentWorld, const engine::AffineTransform& skeletonWorld);
 
     const engine::AffineTransform& world() const { return world_; }
     engine::Vec2 worldPosition() const { return {world_.tx, world_.ty}; }
@@ -44,7 +39,6 @@ public:
 
 private:
     const BoneData* data_;
-    float local_[4] = {1.f, 0.f, 0.f, 1.f};  // the local linear part: a, b, c, d
     engine::AffineTransform world_;
 };
 

@@ -32,10 +32,9 @@ Slot* Skeleton::findSlot(std::string_view name) {
 
 void Skeleton::updateWorldTransform() {
     const engine::AffineTransform root{scaleX, 0.f, 0.f, scaleY, x, y};
-    for (Bone& bone : bones_) bone.updateLocalTransform();
     for (Bone& bone : bones_) {
         int parent = bone.parent();
-        bone.combineWithParent(parent < 0 ? root : bones_[size_t(parent)].world(), root);
+        bone.updateWorldTransform(parent < 0 ? root : bones_[size_t(parent)].world(), root);
     }
 }
 
