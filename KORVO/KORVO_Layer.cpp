@@ -1,5 +1,7 @@
 #include "KORVO/KORVO_Layer.h"
 
+#include "KORVO/KORVO_MessageBox.h"
+#include "KORVO/KORVO_PauseBox.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
@@ -54,13 +56,14 @@ void KORVO_Layer::pauseBtnBackClick(engine::Ref*) {}
 void KORVO_Layer::pauseBtnReplayClick(engine::Ref*) {}
 void KORVO_Layer::eventTimeoutMessageBox(engine::Ref*) {}
 
-void KORVO_Layer::eventCloseMessageBox(engine::Ref*) {
-    // Called from inside the box's own button callback: removing this layer must not free the
-    // layer or the box before that callback returns.
+void KORVO_Layer::eventCloseMessageBox(engine::Ref* sender) {
+    // Called from inside the box's own closing: removing this layer must not free the layer or
+    // the box before that call returns.
     engine::RefPtr<KORVO_Layer> self(this);
-    engine::RefPtr<engine::Node> box(mbox);
-    // Closing the panel along with the box needs the box's closePanelNeeded flag, which comes
-    // with the message box class (KORVO_MessageBox); until then only the box is forgotten.
+    engine::RefPtr<engine::Node> remembered(mbox);
+    auto* box = dynamic_cast<KORVO_MessageBox*>(sender);
+    if (!box) box = dynamic_cast<KORVO_MessageBox*>(mbox);
+    if (box && box->getClosePanelNeeded()) removeFromParentAndCleanup(false);
     setmbox(nullptr);
 }
 
@@ -152,8 +155,6 @@ void KORVO_Layer::onKeyReleased(KeyCode, Event*) {}
 void KORVO_Layer::showMessageBox(const std::string& text, int autoCloseSeconds, const std::string& timeoutText,
                                  bool closePanelNeeded, bool okAfterTimeout, int tag) {
     if (mbox) removeMessageBox();
-    // The box itself (KORVO_MessageBox: "popupmessage.png", 40% of the window wide, "btnok.png" or
-    // an auto-close delay, z-order 103) is not part of the frame yet; the request is only traced.
     engine::Trace::recordEvent("showMessageBox", {{"layer", getDescription()},
                                                   {"text", text},
                                                   {"autoCloseSeconds", autoCloseSeconds},
@@ -161,6 +162,21 @@ void KORVO_Layer::showMessageBox(const std::string& text, int autoCloseSeconds, 
                                                   {"closePanelNeeded", closePanelNeeded},
                                                   {"okAfterTimeout", okAfterTimeout},
                                                   {"tag", tag}});
+    const float width = 40.f;  // percent of the window
+    KORVO_MessageBox* box = nullptr;
+    if (autoCloseSeconds >= 1) {
+        box = KORVO_MessageBox::create(text, MESSAGE_BOX_PICTURE, width);
+        if (!box) return;  // reported by the box
+        box->setAutoCloseDelay(static_cast<float>(autoCloseSeconds), timeoutText, okAfterTimeout);
+        box->setTimeoutSelector(this, &KORVO_Layer::eventTimeoutMessageBox);
+    } else {
+        box = KORVO_MessageBox::create(text, MESSAGE_BOX_PICTURE, width, KORVO_MessageBox::OK_PICTURE, "");
+        if (!box) return;
+    }
+    box->setClosePanelNeeded(closePanelNeeded);
+    box->setClosePanelSelector(this, &KORVO_Layer::eventCloseMessageBox);
+    addChild(box, MESSAGE_BOX_Z, tag);
+    setmbox(box);
 }
 
 void KORVO_Layer::removeMessageBox() {
@@ -171,9 +187,13 @@ void KORVO_Layer::removeMessageBox() {
 }
 
 void KORVO_Layer::showPausePanel() {
-    // The pause box (KORVO_PauseBox, routed to pauseBtnPlayClick / pauseBtnBackClick /
-    // pauseBtnReplayClick, z-order 93, tag 3221) is not part of the frame yet; traced only.
     engine::Trace::recordEvent("showPausePanel", {{"layer", getDescription()}});
+    KORVO_PauseBox* box = KORVO_PauseBox::create();
+    if (!box) return;  // reported by the box
+    box->setPlayButtonPressedSelector(this, &KORVO_Layer::pauseBtnPlayClick);
+    box->setBackButtonPressedSelector(this, &KORVO_Layer::pauseBtnBackClick);
+    box->setReplayButtonPressedSelector(this, &KORVO_Layer::pauseBtnReplayClick);
+    addChild(box, PAUSE_PANEL_Z, PAUSE_PANEL_TAG);
 }
 
 void KORVO_Layer::onExit() {

@@ -8,8 +8,11 @@
 // Back key: setKeyBackButtonEnabled(true) registers a keyboard listener ordered by the scene
 // graph; a released back key (KeyCode::Back, code 6) reaches onKeyReleased of the front-most such
 // layer only. Every change of the back key is recorded in the trace ("back key").
-// Message box: mbox is retained while it is remembered, so a box that removed itself (a time-out,
-// its own close) never leaves a dangling pointer; the layer forgets it when it leaves the stage.
+// Message box and pause panel: showMessageBox and showPausePanel add a KORVO_MessageBox or a
+// KORVO_PauseBox routed to this layer's handlers (or nothing, after the box's own error report,
+// when it cannot be made). mbox, the box shown, is retained while it is remembered, so a box that
+// removed itself never leaves a dangling pointer; it is forgotten when the box closes, when a new
+// one replaces it and when the layer leaves the stage.
 // Errors: none of these fail; misuse of the dispatcher asserts there.
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@ class KORVO_Layer : public engine::Layer {
 public:
     enum DispatchPriorityMode { DispatchByNode = 0, DispatchFixed = 1 };
 
+    static constexpr const char* MESSAGE_BOX_PICTURE = "popupmessage.png";
     static constexpr int MESSAGE_BOX_Z = 103;
     static constexpr int MESSAGE_BOX_TAG = 8416;
     static constexpr int PAUSE_PANEL_Z = 93;
@@ -93,6 +97,8 @@ public:
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
     // --- Message box and pause panel --------------------------------------------------------------------
+    // With autoCloseSeconds >= 1 the box has no button and times out; otherwise it has an OK button.
+    // closePanelNeeded: this layer leaves its parent too when the box closes.
     void showMessageBox(const std::string& text, int autoCloseSeconds, const std::string& timeoutText,
                         bool closePanelNeeded, bool okAfterTimeout, int tag = MESSAGE_BOX_TAG);
     void removeMessageBox();
@@ -118,5 +124,5 @@ private:
     engine::Size ScreenSize;
     engine::Vec2 screenMiddle;
     bool notPassThrough = false;
-    engine::Node* mbox = nullptr;  // retained
+    engine::Node* mbox = nullptr;  // a KORVO_MessageBox, retained
 };
