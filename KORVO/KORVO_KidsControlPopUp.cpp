@@ -18,9 +18,14 @@ bool KORVO_KidsControlPopUp::simplifiedLayoutAllowed = false;
 namespace {
 
 const _csFont GATE_FONT{"LuckiestGuy.ttf", -0.1f, "Trebuchet MS Bold.ttf", 0.05f};
+// Dark on the light panel, so a grown-up reads the sum at arm's length.
+const Color4B GATE_TEXT_COLOR{30, 60, 110, 255};
 constexpr float PANEL_OF_SHORT_SIDE = 0.8f;
 constexpr float SUM_FONT_SIZE = 120.f;
 constexpr float TITLE_FONT_SIZE = 36.f;
+// From 0.22 of the panel to 0.94: clear of the frame's border, where 0.99 would run into it.
+constexpr float TITLE_X = 0.22f;
+constexpr float TITLE_WIDTH = 0.72f;
 constexpr float CLOSE_OF_HEIGHT = 0.12f;
 constexpr float SIMPLIFIED_BUTTON_SCALE = 1.5f;
 constexpr int SHAKES = 3;
@@ -75,16 +80,18 @@ bool KORVO_KidsControlPopUp::init(bool wantSimplified) {
     picture->addChild(sumBackground);
     sumLabel = KORVO_LabelTTF::create("", GATE_FONT, SUM_FONT_SIZE, false);
     if (!sumLabel) return false;
+    sumLabel->setTextColor(GATE_TEXT_COLOR);
     const Size sumSize = sumBackground->getContentSize();
     sumLabel->setPosition(sumSize.width * 0.5f, sumSize.height * 0.5f + sumLabel->getlabelVOffset());
     sumBackground->addChild(sumLabel);
 
     KORVO_LabelTTF* title = KORVO_LabelTTF::create(KORVO_LocalizedString("kidscontrol_title", "parental gate title"),
-                                                   GATE_FONT, TITLE_FONT_SIZE, false, {size.width * 0.77f, 0.f},
+                                                   GATE_FONT, TITLE_FONT_SIZE, false, {size.width * TITLE_WIDTH, 0.f},
                                                    TextHAlignment::Left);
     if (title) {
+        title->setTextColor(GATE_TEXT_COLOR);
         title->setAnchorPoint({0.f, 1.f});
-        title->setPosition(size.width * 0.22f, size.height * 0.95f + title->getlabelVOffset());
+        title->setPosition(size.width * TITLE_X, size.height * 0.95f + title->getlabelVOffset());
         picture->addChild(title);
     }
 
