@@ -223,7 +223,7 @@ TEST_F(PageLayerTest, CurtainFitsEveryAspectClassAndThePanelsMeet) {
     }
 }
 
-TEST_F(PageLayerTest, ThePicturesOfTheFrameGiveTheScalesOfTheExamples) {
+TEST_F(PageLayerTest, AScreenHighPictureScalesOneOnItsWindowAndTwoOnTwiceIt) {
     // A 768-pixel-high "_4_3" curtain: scale 1 on 1024 x 768, 2 on 2048 x 1536.
     for (float factor : {1.f, 2.f}) {
         Director::getInstance()->setWinSize({1024.f * factor, 768.f * factor});
