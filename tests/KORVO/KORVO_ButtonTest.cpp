@@ -7,6 +7,9 @@
 
 #include "KORVO_ButtonFixture.h"
 #include "engine/actions/Actions.h"
+#include "engine/label/Label.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/platform/NotificationCenter.h"
 
 namespace {
@@ -290,6 +293,34 @@ TEST_F(ButtonTest, MissingPicturesGiveNoButton) {
     EXPECT_EQ(button->getfilename(), normal_);
     EXPECT_EQ(button->getSoundTap(), "click.mp3");
     EXPECT_EQ(button->getPressedImage(), nullptr);
+}
+
+TEST_F(ButtonTest, FramesWorkLikeFilesAndTheLabelFollowsItsColour) {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    frames.addSpriteFrame(engine::SpriteFrame::create(normal_), "btn frame");
+    frames.addSpriteFrame(engine::SpriteFrame::create(pressed_), "btn pressed frame");
+    KORVO_Button* button = KORVO_Button::createWithSpriteFrameName("btn frame", "btn pressed frame", "");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->getFromSpriteFrame());
+    ASSERT_NE(button->getPressedImage(), nullptr);
+    add(button);
+    input_.touchDown(1, {15, 15});
+    EXPECT_TRUE(button->getPressedImage()->isVisible());
+    input_.touchUp(1, {15, 15});
+    EXPECT_EQ(KORVO_Button::createWithSpriteFrameName("btn frame", "no such frame", ""), nullptr);
+
+    button->setFontDimension(8);
+    button->setText("Go");
+    button->setText("OK");  // replaces, never stacks
+    std::vector<engine::Label*> labels;
+    for (engine::Node* child : button->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) labels.push_back(label);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->getString(), "OK");
+    EXPECT_EQ(labels[0]->getFontSize(), 8.f);
+    EXPECT_EQ(labels[0]->getTextColor(), (engine::Color4B{0, 0, 0, 255}));
+    button->setLabelColor({255, 255, 0});
+    EXPECT_EQ(labels[0]->getTextColor(), (engine::Color4B{255, 255, 0, 255}));
 }
 
 }  // namespace
