@@ -289,6 +289,35 @@ TEST_F(MessageBoxTest, AMissingPictureMakesNoBox) {
     EXPECT_EQ(KORVO_MessageBox::create("Text", "popupmessage.png", 40), nullptr) << "no veil";
 }
 
+// An opener that takes the box away itself from inside the yes selector.
+class RemovingOpener : public engine::Ref {
+public:
+    void yes(engine::Ref* sender) {
+        log.push_back("yes");
+        static_cast<engine::Node*>(sender)->removeFromParentAndCleanup(true);
+    }
+    void closed(engine::Ref*) { log.push_back("closed"); }
+    Lines log;
+};
+
+TEST_F(MessageBoxTest, ASelectorThatRemovesTheBoxEndsItQuietly) {
+    RemovingOpener opener;
+    KORVO_MessageBox* box = question();
+    box->setYesButtonPressedSelector(&opener, &RemovingOpener::yes);
+    box->setClosePanelSelector(&opener, &RemovingOpener::closed);
+    frames(1.05f);
+    trace_.clearLines();
+    tap(middleOf(box->getYesButton()));
+    EXPECT_EQ(opener.log, (Lines{"yes"})) << "already gone: no closing of its own";
+    EXPECT_EQ(box->getParent(), nullptr);
+    EXPECT_TRUE(box->isClosing());
+    frames(0.5f);
+    int boings = 0;
+    for (const std::string& sound : sounds()) boings += sound == "boing.mp3";
+    EXPECT_EQ(boings, 0);
+    EXPECT_TRUE(page_->isKeyBackButtonEnabled());
+}
+
 TEST_F(MessageBoxTest, TheOpenerRemovingTheBoxHandsTheKeyBack) {
     KORVO_MessageBox* box = question();
     EXPECT_FALSE(page_->isKeyBackButtonEnabled());
