@@ -265,6 +265,22 @@ TEST_F(MessageBoxTest, ClosingStopsTheTimeOutAndTheBump) {
     EXPECT_EQ(takeLog(), Lines{});
 }
 
+TEST_F(MessageBoxTest, AnOKButtonThatCannotBeMadeClosesTheNoticeInstead) {
+    KORVO_MessageBox* box = show(KORVO_MessageBox::create("Saving", "popupmessage.png", 40));
+    box->setAutoCloseDelay(1.f, "Saved", true);
+    std::filesystem::remove(dir_ / "btnok.png");
+    engine::TextureCache::getInstance().removeAllTextures();
+    frames(1.1f);
+    EXPECT_EQ(box->getLabel()->getString(), "Saved");
+    EXPECT_EQ(box->getYesButton(), nullptr);
+    const auto events = trace_.events("analytics");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].dump().find("btnok.png"), std::string::npos) << events[0].dump();
+    frames(4.5f);
+    EXPECT_FALSE(onStage(box)) << "it does not wait for a button that is not there";
+    EXPECT_EQ(takeLog(), (Lines{"timeout", "closed"}));
+}
+
 TEST_F(MessageBoxTest, AMissingPictureMakesNoBox) {
     struct Case {
         const char* name;

@@ -120,6 +120,7 @@ TEST_F(PauseBoxTest, VolumesGoDownAndBackUnlessSwitchedOff) {
         engine::Settings::getInstance().setBool("SFX_DISABLED", c.effectsOff);
         audio->setBackgroundMusicVolume(0.7f);
         audio->setEffectsVolume(0.6f);
+        trace_.clearLines();
         KORVO_PauseBox* box = show();
         EXPECT_FLOAT_EQ(audio->getMusicVolume(), c.musicShown);
         EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.effectsShown);
@@ -131,6 +132,11 @@ TEST_F(PauseBoxTest, VolumesGoDownAndBackUnlessSwitchedOff) {
         ASSERT_EQ(box->getParent(), nullptr);
         EXPECT_FLOAT_EQ(audio->getMusicVolume(), c.musicAfter);
         EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.effectsAfter);
+        // The trace holds the same story.
+        std::vector<float> traced;
+        for (const auto& event : trace_.events("sound volume"))
+            if (event.contains("effects")) traced.push_back(event["effects"].get<float>());
+        EXPECT_EQ(traced, c.effectsOff ? std::vector<float>{} : (std::vector<float>{0.1f, 1.0f}));
     }
 }
 
