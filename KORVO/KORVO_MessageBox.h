@@ -8,10 +8,10 @@
 // KORVO_PanelLayer for the hand-over between overlays); the back key acts as the no button only
 // with ManageKeyBack and only once the panel has stopped moving.
 //
-// Closing is final: the yes, no and close-panel selectors run at most once between them, a second
-// close (a button and the back key, a time-out on a closing box) does nothing, and closing stops
-// the entrance, the bump and a pending time-out. The close-panel selector runs when the closing
-// starts.
+// Closing is final: one of the yes and no selectors runs at most once, and the close-panel
+// selector once, when the closing starts; a second close (a button and the back key, a time-out
+// on a closing box) does nothing, and closing stops the entrance, the bump and a pending time-out.
+// A closing box still swallows touches until it has gone.
 //
 // Errors: create() returns none, after one log line and an "Error" analytics event, when a
 // picture or the label cannot be made. An OK button that cannot be made after a time-out is
@@ -84,7 +84,8 @@ public:
     }
 
     // After `seconds` on stage: without `timeoutText` the box closes; with it the box bumps, shows
-    // the text and either waits for an OK button (`okAfterTimeout`) or closes NOTICE_SECONDS later.
+    // the text in place of the question (whose buttons go with it) and either waits for an OK
+    // button (`okAfterTimeout`) or closes NOTICE_SECONDS later.
     void setAutoCloseDelay(float seconds, const std::string& timeoutText, bool okAfterTimeout);
     void closeTimeout();
     // Replaces the label's text only.
@@ -118,7 +119,7 @@ protected:
 private:
     // The label at its place in panelSize, with no button under it.
     void placeLabel();
-    // Grows the panel for a row of buttons under the label and places them (set-up step 8).
+    // Grows the panel by a row of buttons under the label and places them; false when a picture fails.
     bool addButtons(const std::string& yes, const std::string& no);
     void removeButtons();
     void reportError(const std::string& what) const;
