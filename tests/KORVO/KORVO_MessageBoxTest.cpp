@@ -14,6 +14,7 @@
 
 namespace {
 
+using engine::Node;
 using engine::Vec2;
 using Lines = std::vector<std::string>;
 
@@ -263,6 +264,23 @@ TEST_F(MessageBoxTest, ClosingStopsTheTimeOutAndTheBump) {
     frames(2.f);
     EXPECT_FALSE(onStage(notice));
     EXPECT_EQ(takeLog(), Lines{});
+}
+
+TEST_F(MessageBoxTest, AQuestionThatTimesOutLosesItsButtons) {
+    KORVO_MessageBox* box = question();
+    box->setAutoCloseDelay(1.5f, "Too slow", false);
+    frames(1.05f);
+    const Vec2 yes = middleOf(box->getYesButton());
+    frames(0.5f);
+    EXPECT_EQ(box->getLabel()->getString(), "Too slow");
+    EXPECT_EQ(box->getYesButton(), nullptr);
+    EXPECT_EQ(box->getNoButton(), nullptr);
+    for (Node* child : box->getPanel()->getChildren()) EXPECT_EQ(dynamic_cast<KORVO_Button*>(child), nullptr);
+    tap(yes);
+    EXPECT_EQ(takeLog(), (Lines{"timeout"}));
+    frames(4.4f);
+    EXPECT_FALSE(onStage(box));
+    EXPECT_EQ(takeLog(), (Lines{"closed"}));
 }
 
 TEST_F(MessageBoxTest, AnOKButtonThatCannotBeMadeClosesTheNoticeInstead) {
