@@ -32,15 +32,14 @@ const _csFont& KORVO_MessageBox::font() {
 }
 
 KORVO_MessageBox* KORVO_MessageBox::create(const std::string& text, const std::string& background, float widthPercent,
-                                           const std::string& yesImage, const std::string& noImage,
-                                           float labelXPercent, float labelYPercent, bool) {
+                                           const std::string& yesImage, const std::string& noImage, float labelXPercent,
+                                           float labelYPercent, bool) {
     return initAutoreleasedWith(new KORVO_MessageBox(), [&](KORVO_MessageBox* box) {
         return box->init(text, background, widthPercent, yesImage, noImage, labelXPercent, labelYPercent);
     });
 }
 
-KORVO_MessageBox* KORVO_MessageBox::create(const std::string& text, const std::string& background,
-                                           float widthPercent) {
+KORVO_MessageBox* KORVO_MessageBox::create(const std::string& text, const std::string& background, float widthPercent) {
     return create(text, background, widthPercent, "", "", 50.f, 50.f, false);
 }
 
@@ -86,7 +85,8 @@ bool KORVO_MessageBox::init(const std::string& text, const std::string& backgrou
         return false;
     }
     const Size veil = bckGray->getContentSize();
-    if (veil.width > 0.f && veil.height > 0.f) bckGray->setScale(screen.width / veil.width, screen.height / veil.height);
+    if (veil.width > 0.f && veil.height > 0.f)
+        bckGray->setScale(screen.width / veil.width, screen.height / veil.height);
     bckGray->setPosition(getscreenMiddle());
     addChild(bckGray);
 
@@ -173,7 +173,9 @@ void KORVO_MessageBox::removeButtons() {
     }
 }
 
-Vec2 KORVO_MessageBox::getPositionPanelOut() const { return {getscreenMiddle().x, -getScreenSize().height}; }
+Vec2 KORVO_MessageBox::getPositionPanelOut() const {
+    return {getscreenMiddle().x, -getScreenSize().height};
+}
 
 // --- Shown and leaving ------------------------------------------------------------------------------------
 
@@ -258,9 +260,9 @@ void KORVO_MessageBox::closeTimeout() {
     KORVO_AudioEngine::sharedInstance()->playEffect(KORVO_PanelLayer::SOUND_BOING);
     const Vec2 middle = getscreenMiddle();
     panel->stopAllActions();
-    panel->runAction(Sequence::create(
-        MoveTo::create(BUMP_DOWN_SECONDS, {middle.x, middle.y - BUMP_DEPTH}),
-        EaseElasticOut::create(MoveTo::create(BUMP_BACK_SECONDS, middle), ENTER_ELASTIC_PERIOD)));
+    panel->runAction(
+        Sequence::create(MoveTo::create(BUMP_DOWN_SECONDS, {middle.x, middle.y - BUMP_DEPTH}),
+                         EaseElasticOut::create(MoveTo::create(BUMP_BACK_SECONDS, middle), ENTER_ELASTIC_PERIOD)));
 
     const std::string notice = timeoutText;
     timeoutText.clear();
@@ -284,7 +286,9 @@ void KORVO_MessageBox::setMessage(const std::string& text) {
 
 // --- Input ------------------------------------------------------------------------------------------------
 
-bool KORVO_MessageBox::onTouchBegan(Touch*, Event*) { return true; }
+bool KORVO_MessageBox::onTouchBegan(Touch*, Event*) {
+    return true;
+}
 
 void KORVO_MessageBox::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::Back || !ManageKeyBack || closing) return;

@@ -18,8 +18,8 @@
 // reported the same way and the box closes 4 s later instead of waiting for it.
 #include <string>
 
-#include "KORVO/KORVO_Layer.h"
 #include "KORVO/KORVO_LabelTTF.h"
+#include "KORVO/KORVO_Layer.h"
 #include "engine/base/Selector.h"
 
 class KORVO_Button;
@@ -113,8 +113,8 @@ public:
 
 protected:
     KORVO_MessageBox() = default;
-    bool init(const std::string& text, const std::string& background, float widthPercent,
-              const std::string& yesImage, const std::string& noImage, float labelXPercent, float labelYPercent);
+    bool init(const std::string& text, const std::string& background, float widthPercent, const std::string& yesImage,
+              const std::string& noImage, float labelXPercent, float labelYPercent);
 
 private:
     // The label at its place in panelSize, with no button under it.
@@ -133,10 +133,10 @@ private:
     float labelYPercent = 50.f;
     engine::Scale9Sprite* panel = nullptr;  // child
     engine::Size panelSize;
-    KORVO_LabelTTF* label = nullptr;      // child of the panel
-    KORVO_Button* yesButton = nullptr;    // child of the panel
-    KORVO_Button* noButton = nullptr;     // child of the panel
-    engine::Sprite* bckGray = nullptr;    // child
+    KORVO_LabelTTF* label = nullptr;    // child of the panel
+    KORVO_Button* yesButton = nullptr;  // child of the panel
+    KORVO_Button* noButton = nullptr;   // child of the panel
+    engine::Sprite* bckGray = nullptr;  // child
     engine::Selector selectorYes;
     engine::Selector selectorNo;
     engine::Selector selectorTimeout;

@@ -30,7 +30,8 @@ bool drawnBefore(const Node* a, const Node* b) {
 }
 
 void traceOverlay(const KORVO_Layer* overlay, const char* action) {
-    Trace::recordEvent("overlay", {{"action", action}, {"class", overlay->getDescription()}, {"tag", overlay->getTag()}});
+    Trace::recordEvent("overlay",
+                       {{"action", action}, {"class", overlay->getDescription()}, {"tag", overlay->getTag()}});
 }
 
 // The front-most overlay on `parent` holds the back key, the others and the parent do not; with
@@ -95,7 +96,8 @@ bool KORVO_PanelLayer::init() {
         return false;
     }
     const Size veil = bckGray->getContentSize();
-    if (veil.width > 0.f && veil.height > 0.f) bckGray->setScale(screen.width / veil.width, screen.height / veil.height);
+    if (veil.width > 0.f && veil.height > 0.f)
+        bckGray->setScale(screen.width / veil.width, screen.height / veil.height);
     bckGray->setPosition(getscreenMiddle());
     bckGray->setOpacity(0);
     addChild(bckGray);
@@ -175,11 +177,15 @@ void KORVO_PanelLayer::runCloseAnimationAndRemove() {
     }
 }
 
-void KORVO_PanelLayer::onBtnCloseClick(Ref*) { runCloseAnimationAndRemove(); }
+void KORVO_PanelLayer::onBtnCloseClick(Ref*) {
+    runCloseAnimationAndRemove();
+}
 
 // --- Input ------------------------------------------------------------------------------------------------
 
-bool KORVO_PanelLayer::onTouchBegan(Touch*, Event*) { return true; }
+bool KORVO_PanelLayer::onTouchBegan(Touch*, Event*) {
+    return true;
+}
 
 void KORVO_PanelLayer::onKeyReleased(KeyCode key, Event*) {
     if (key == KeyCode::Back) onBtnCloseClick(nullptr);

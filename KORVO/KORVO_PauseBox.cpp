@@ -8,7 +8,9 @@
 
 using namespace engine;
 
-KORVO_PauseBox* KORVO_PauseBox::create() { return initAutoreleased(new KORVO_PauseBox()); }
+KORVO_PauseBox* KORVO_PauseBox::create() {
+    return initAutoreleased(new KORVO_PauseBox());
+}
 
 bool KORVO_PauseBox::init() {
     if (!KORVO_PanelLayer::init()) return false;
@@ -58,9 +60,15 @@ void KORVO_PauseBox::finish(const Selector& selector, Ref* sender) {
     runCloseAnimationAndRemove();
 }
 
-void KORVO_PauseBox::onBtnPlayClick(Ref*) { finish(selectorPlay, this); }
-void KORVO_PauseBox::onBtnBackClick(Ref*) { finish(selectorBack, this); }
-void KORVO_PauseBox::onBtnReplayClick(Ref*) { finish(selectorReplay, nullptr); }
+void KORVO_PauseBox::onBtnPlayClick(Ref*) {
+    finish(selectorPlay, this);
+}
+void KORVO_PauseBox::onBtnBackClick(Ref*) {
+    finish(selectorBack, this);
+}
+void KORVO_PauseBox::onBtnReplayClick(Ref*) {
+    finish(selectorReplay, nullptr);
+}
 
 void KORVO_PauseBox::onKeyReleased(KeyCode key, Event*) {
     // While the background still slides the key does nothing; after that it resumes.

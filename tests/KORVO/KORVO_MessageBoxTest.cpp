@@ -184,8 +184,8 @@ TEST_F(MessageBoxTest, TimeOuts) {
         const char* name;
         std::string timeoutText;
         bool ok;
-        Lines log;             // by the end
-        bool stillThere;       // 10 s after the time-out
+        Lines log;        // by the end
+        bool stillThere;  // 10 s after the time-out
     };
     const std::vector<Case> cases = {
         {"no text: closes at the time-out", "", false, {"closed"}, false},
@@ -217,8 +217,7 @@ TEST_F(MessageBoxTest, TimeOuts) {
             if (c.ok) {
                 ASSERT_NE(box->getYesButton(), nullptr);
                 EXPECT_EQ(box->getYesButton()->getfilename(), "btnok.png");
-                EXPECT_LT(box->getYesButton()->getBoundingBox().getMaxY(),
-                          box->getLabel()->getBoundingBox().getMinY());
+                EXPECT_LT(box->getYesButton()->getBoundingBox().getMaxY(), box->getLabel()->getBoundingBox().getMinY());
             } else {
                 EXPECT_EQ(box->getYesButton(), nullptr);
                 EXPECT_LT(box->getPanelSize().height, heightBefore) << "the notice is smaller";

@@ -42,7 +42,8 @@ TEST_F(PauseBoxTest, TagPlaceAndSize) {
         float expectedScale;
     };
     // The 100 x 80 background fills 90 % of the window's short side.
-    const std::vector<Case> cases = {{200, 100, 100.f / 80.f * 0.9f}, {100, 200, 100.f / 100.f * 0.9f}, {128, 128, 128.f / 100.f * 0.9f}};
+    const std::vector<Case> cases = {
+        {200, 100, 100.f / 80.f * 0.9f}, {100, 200, 100.f / 100.f * 0.9f}, {128, 128, 128.f / 100.f * 0.9f}};
     for (const Case& c : cases) {
         engine::Director::getInstance()->setWinSize({c.width, c.height});
         KORVO_PauseBox* box = KORVO_PauseBox::create();
@@ -115,7 +116,8 @@ TEST_F(PauseBoxTest, VolumesGoDownAndBackUnlessSwitchedOff) {
     };
     KORVO_AudioEngine* audio = KORVO_AudioEngine::sharedInstance();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("music ") + (c.musicOff ? "off" : "on") + ", effects " + (c.effectsOff ? "off" : "on"));
+        SCOPED_TRACE(std::string("music ") + (c.musicOff ? "off" : "on") + ", effects " +
+                     (c.effectsOff ? "off" : "on"));
         engine::Settings::getInstance().setBool("MUSIC_DISABLED", c.musicOff);
         engine::Settings::getInstance().setBool("SFX_DISABLED", c.effectsOff);
         audio->setBackgroundMusicVolume(0.7f);
