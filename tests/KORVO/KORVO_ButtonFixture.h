@@ -1,9 +1,10 @@
 #pragma once
 // A stage for button tests: a running scene on the test GL context, the game's search paths
-// pointed at a temporary folder of tiny pictures and sounds, effects on, sounds timed by the game
-// clock and recorded in a trace, so a test reads back which sounds played and which analytics
-// events were sent.
+// pointed at a temporary folder (one per process) of tiny pictures and sounds, effects on,
+// sounds timed by the game clock and recorded in a trace, so a test reads back which sounds
+// played and which analytics events were sent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,8 @@ protected:
     void SetUp() override {
         GLTestContext::SetUp();
         dir_ = std::filesystem::temp_directory_path() /
-               ("ossavale-buttons-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ossavale-buttons-" + std::to_string(getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         for (const char* sound : {"tap2_fase1.mp3", "tap2_fase2.mp3", "click.mp3", "boing.mp3"})

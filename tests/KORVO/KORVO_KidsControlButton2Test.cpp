@@ -290,7 +290,7 @@ TEST_F(KidsControlTest, OneGateAtATimeEvenWhileOneSlidesOut) {
     KORVO_KidsControlPopUp* popup = openGate();
     ASSERT_NE(popup, nullptr);
     backKey();
-    tap({10, 10});  // the closing gate no longer blocks the page
+    tap({10, 10});  // while it slides out: no second gate
     EXPECT_EQ(gate(), popup);
     frames(1.f);
     EXPECT_EQ(gate(), nullptr);
