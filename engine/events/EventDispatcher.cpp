@@ -340,6 +340,7 @@ void EventDispatcher::dispatchToListeners(Event* event, const std::string& liste
     Snapshot listeners;
     takeSnapshot(listenerId, listeners);
     for (const RefPtr<EventListener>& listener : listeners) {
+        if (!enabled_) break;
         if (!isCallable(listener.get())) continue;
         event->currentTarget_ = listener->node_;
         listener->onEvent(event);
@@ -364,19 +365,32 @@ void EventDispatcher::forgetClaims(const std::vector<Touch*>& touches) {
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     const EventTouch::Code code = event->getCode();
     const bool finishing = code == EventTouch::Code::Ended || code == EventTouch::Code::Cancelled;
+    // A touch that began while the dispatcher was off is nobody's to its end: no one-by-one listener
+    // claimed it, and the all-at-once listeners do not hear of it either.
+    const std::vector<Touch*>& touches = event->getTouches();
+    std::vector<Touch*> unswallowed;
+    for (Touch* touch : touches) {
+        if (code == EventTouch::Code::Began) {
+            if (enabled_) ignoredTouches_.erase(touch->getId());
+            else ignoredTouches_.insert(touch->getId());
+        }
+        const bool ignored = ignoredTouches_.count(touch->getId()) != 0;
+        if (!ignored) unswallowed.push_back(touch);
+        if (finishing && ignored) ignoredTouches_.erase(touch->getId());
+    }
     if (!enabled_) {
-        if (finishing) forgetClaims(event->getTouches());
+        if (finishing) forgetClaims(touches);
         return;
     }
 
     Snapshot oneByOne, allAtOnce;
     takeSnapshot(kOneByOneId, oneByOne);
     takeSnapshot(kAllAtOnceId, allAtOnce);
-    std::vector<Touch*> unswallowed = event->getTouches();
 
-    for (Touch* touch : event->getTouches()) {
+    for (Touch* touch : touches) {
         for (const RefPtr<EventListener>& base : oneByOne) {
             auto* listener = static_cast<EventListenerTouchOneByOne*>(base.get());
+            if (!enabled_) break;
             if (!isCallable(listener)) continue;
             event->currentTarget_ = listener->node_;
             bool claimed = false;
@@ -411,10 +425,19 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         }
     }
     if (finishing) forgetClaims(event->getTouches());
+    if (!enabled_) {
+        // Turned off by a listener of this very event: the touches that were beginning are ignored
+        // to their end by the listeners that did not see them begin.
+        if (code == EventTouch::Code::Began)
+            for (Touch* touch : unswallowed) ignoredTouches_.insert(touch->getId());
+        event->currentTarget_ = nullptr;
+        return;
+    }
 
     if (!unswallowed.empty()) {
         for (const RefPtr<EventListener>& base : allAtOnce) {
             auto* listener = static_cast<EventListenerTouchAllAtOnce*>(base.get());
+            if (!enabled_) break;
             if (!isCallable(listener)) continue;
             event->currentTarget_ = listener->node_;
             const EventListenerTouchAllAtOnce::TouchesCallback* callback = nullptr;

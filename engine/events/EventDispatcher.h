@@ -28,8 +28,11 @@
 // Registering a listener that is already registered moves it (new node or priority) and keeps the
 // touches it has claimed.
 //
-// Disabled, the dispatcher delivers nothing at all (page switches turn it off); touches that end
-// meanwhile are forgotten, so no listener keeps a claim on a finger that is gone.
+// Disabled, the dispatcher delivers nothing at all (page switches turn it off), from the moment it
+// is turned off: a listener that turns it off stops the event it is handling from reaching the
+// listeners after it. Touches that end meanwhile are forgotten, so no listener keeps a claim on a
+// finger that is gone, and a touch that began while it was off is ignored until it ends, also by
+// all-at-once listeners.
 //
 // Misuse (a null listener or node, a listener without its required callback, fixed priority 0)
 // asserts in debug builds; in release the call is ignored with a log line.
@@ -37,6 +40,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -122,6 +126,8 @@ private:
     std::unordered_map<Node*, std::vector<EventListener*>> nodeListeners_;
     uint64_t nextArrival_ = 0;
     bool enabled_ = true;
+    // Ids of touches that began while the dispatcher was off, until they end.
+    std::unordered_set<int> ignoredTouches_;
 
     bool graphDirty_ = true;
     uint64_t graphVersion_ = 1;

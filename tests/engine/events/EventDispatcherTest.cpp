@@ -445,6 +445,51 @@ TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothingAndForgetsFinishedT
     EXPECT_EQ(log, (Log_{"B", "B", "B.ended"}));
 }
 
+TEST_F(EventDispatcherTest, TurningTheDispatcherOffMidEventStopsItThere) {
+    // B is front-most: it claims, turns input off (a page switch) and does not swallow.
+    auto* first = onNode("B", true, false);
+    first->onTouchBegan = [this](Touch*, Event*) {
+        log.push_back("B");
+        dispatcher->setEnabled(false);
+        return true;
+    };
+    onNode("A", true, false);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode, Event*) {
+        log.push_back("key1");
+        dispatcher->setEnabled(false);
+    };
+    auto* laterKeys = EventListenerKeyboard::create();
+    laterKeys->onKeyReleased = [this](KeyCode, Event*) { log.push_back("key2"); };
+    dispatcher->addEventListenerWithFixedPriority(keys, -1);
+    dispatcher->addEventListenerWithFixedPriority(laterKeys, 1);
+
+    input.touchDown(0, {10.f, 10.f});
+    EXPECT_EQ(log, (Log_{"B"})) << "A never hears of the touch";
+    dispatcher->setEnabled(true);
+    releaseKey(KeyCode::Back);
+    EXPECT_EQ(log, (Log_{"B", "key1"}));
+}
+
+TEST_F(EventDispatcherTest, ATouchBegunWhileOffIsIgnoredToItsEndByEveryListener) {
+    onNode("B", true, false);
+    auto* multi = EventListenerTouchAllAtOnce::create();
+    multi->onTouchesBegan = [this](const std::vector<Touch*>&, Event*) { log.push_back("all.began"); };
+    multi->onTouchesMoved = [this](const std::vector<Touch*>&, Event*) { log.push_back("all.moved"); };
+    multi->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) { log.push_back("all.ended"); };
+    dispatcher->addEventListenerWithSceneGraphPriority(multi, nodes["scene"]);
+
+    dispatcher->setEnabled(false);
+    input.touchDown(0, {10.f, 10.f});
+    dispatcher->setEnabled(true);
+    input.touchMove(0, {11.f, 10.f});
+    input.touchUp(0, {11.f, 10.f});
+    EXPECT_TRUE(log.empty()) << log.size();
+
+    tap();  // the next touch is everyone's again
+    EXPECT_EQ(log, (Log_{"B", "all.began", "B.ended", "all.ended"}));
+}
+
 TEST_F(EventDispatcherTest, DisabledListenerIsSkipped) {
     auto* listener = onNode("B", true, true);
     onNode("A");
