@@ -4,9 +4,11 @@
 #include <string>
 
 #include "KORVO/KORVO_Bridge.h"
+#include "KORVO/KORVO_LocalizedString.h"
 #include "KORVO/KORVO_Periphery.h"
 #include "KORVO/KORVO_Splash.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/label/FontLibrary.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
@@ -30,6 +32,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!director->isViewAttached()) director->setViewAttached(true);
     director->setAnimationInterval(1.0 / 60.0);
     GameManager::sharedInstance();  // installs the scene factory the frame uses
+    // The font names of the game's data stand for installed free fonts; the system font follows
+    // the language. A pack without the table still draws, with the fallback fonts.
+    engine::FontLibrary& fonts = engine::FontLibrary::getInstance();
+    fonts.loadAliasFile("FontAliases.xml");
+    fonts.setLanguage(currentLanguage());
 
     KORVO_Periphery::crossPromotionLoad();
 

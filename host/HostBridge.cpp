@@ -22,12 +22,12 @@ void HostBridge::install(const HostContext& context, const std::string& photosDi
 void HostBridge::uninstall() { KORVO_Bridge::setSharedBridge(nullptr); }
 
 bool HostBridge::answer(const nlohmann::json& answer, std::string& error) {
-    if (answer.contains("photoPermission")) {
+    if (answer.contains("photos")) {
         KORVO_BridgeDesktop::Permission permission;
         auto* desktop = dynamic_cast<KORVO_BridgeDesktop*>(KORVO_Bridge::sharedBridge());
-        if (!answer["photoPermission"].is_string() ||
-            !KORVO_BridgeDesktop::parsePermission(answer["photoPermission"].get<std::string>(), permission)) {
-            error = "'answer' photoPermission is \"granted\", \"denied\" or \"ask\", not " + answer["photoPermission"].dump();
+        if (!answer["photos"].is_string() ||
+            !KORVO_BridgeDesktop::parsePermission(answer["photos"].get<std::string>(), permission)) {
+            error = "'answer' photos is \"granted\", \"denied\" or \"ask\", not " + answer["photos"].dump();
             return false;
         }
         if (desktop) desktop->setPhotoPermission(permission);
@@ -41,7 +41,7 @@ bool HostBridge::answer(const nlohmann::json& answer, std::string& error) {
         KORVO_Bridge::setResponse(answer["request"].get<int>(), answer["result"].get<int>());
         return true;
     }
-    error = "'answer' is {\"request\": n, \"result\": m} or {\"photoPermission\": \"granted\"}, not " + answer.dump();
+    error = "'answer' is {\"request\": n, \"result\": m} or {\"photos\": \"granted\"}, not " + answer.dump();
     return false;
 }
 

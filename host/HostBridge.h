@@ -6,7 +6,7 @@
 //
 // A script's {"answer": {...}} is one of
 //   {"request": 6, "result": 600}          a late answer from the platform (KORVO_Bridge::setResponse)
-//   {"photoPermission": "granted"}         the person's choice in the system's permission dialogue:
+//   {"photos": "granted"}         the person's choice in the system's permission dialogue:
 //                                          "granted", "denied" or "ask" (not asked yet)
 // Anything else is refused with a message, which stops the script.
 #include <string>

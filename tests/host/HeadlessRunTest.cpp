@@ -93,7 +93,7 @@ const char* kTour =
     "{\"background\": true}\n"
     "{\"wait\": 0.1}\n"
     "{\"foreground\": true}\n"
-    "{\"answer\": {\"photoPermission\": \"denied\"}}\n"
+    "{\"answer\": {\"photos\": \"denied\"}}\n"
     "{\"answer\": {\"request\": 6, \"result\": 601}}\n"
     "{\"wait\": 0.05}\n"
     "{\"quit\": true}\n";
@@ -135,7 +135,7 @@ TEST_F(HeadlessRunTest, SameScriptAndSeedGiveTheSameTraceAndShots) {
     EXPECT_EQ(eventsOf(trace, "shot").at(0)["size"], json::parse("[1024, 768]"));
     EXPECT_EQ(eventsOf(trace, "file written").size(), 2u);
     EXPECT_EQ(eventsOf(trace, "background").size(), 1u);
-    EXPECT_EQ(eventsOf(trace, "answer").at(0)["answer"]["photoPermission"], "denied");
+    EXPECT_EQ(eventsOf(trace, "answer").at(0)["answer"]["photos"], "denied");
     const auto notifications = eventsOf(trace, "notification");
     ASSERT_GE(notifications.size(), 2u);
     EXPECT_EQ(notifications[0]["name"], "NOTIFY_EnterBackground");
