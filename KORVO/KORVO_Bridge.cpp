@@ -143,7 +143,9 @@ void KORVO_Bridge::setResponse(int requestType, int result) {
     engine::Director::getInstance()->getScheduler()->performInMainThread([requestType, result] {
         enNotifyResponse response = NotifyResponseNone;
         const bool posts = responseFor(requestType, result, response);
-        engine::Trace::recordEvent("bridge answer", {{"request", requestType}, {"result", result}, {"posted", posts}});
+        nlohmann::ordered_json fields{{"request", requestType}, {"result", result}};
+        if (posts) fields["response"] = static_cast<int>(response);
+        engine::Trace::recordEvent("bridge answer", fields);
         if (posts) {
             engine::NotificationCenter::getInstance()->postNotification(NOTIFY_RESPONSE_MESSAGE,
                                                                         KORVO_NotifyResponse::create(response));

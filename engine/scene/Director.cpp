@@ -128,7 +128,10 @@ void Director::applyNextScene() {
     if (runningScene_) runningScene_->release();
     runningScene_ = incoming;
 
-    Trace::recordEvent("scene", {{"type", incoming->getDescription()}});
+    // What the scene shows (a page is a layer in a plain scene) names it better than its class.
+    nlohmann::ordered_json content = nlohmann::ordered_json::array();
+    for (const Node* child : incoming->getSceneShown()->getChildren()) content.push_back(child->getDescription());
+    Trace::recordEvent("scene", {{"type", incoming->getDescription()}, {"content", content}});
     // A scene handed over by a finished transition is running already.
     if (!incoming->isRunning()) {
         incoming->onEnter();

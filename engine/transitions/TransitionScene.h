@@ -30,6 +30,7 @@ public:
 
     bool isTransition() const override { return true; }
     Scene* getInScene() const { return inScene_.get(); }
+    const Scene* getSceneShown() const override { return inScene_ ? inScene_.get() : this; }
     Scene* getOutScene() const { return outScene_.get(); }
     float getDuration() const { return duration_; }
     // 0 at the start, 1 when done.
