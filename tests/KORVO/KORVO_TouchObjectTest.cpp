@@ -222,6 +222,30 @@ TEST_F(TouchObjectTest, FixedPrioritiesMoveOnlyObjectsMadeWithOne) {
     EXPECT_EQ(log().front(), "graph.pressed") << "a scene-graph listener ignores fixed priorities";
 }
 
+TEST_F(TouchObjectTest, TheRectangleFollowsTheObjectsAndItsParentsTransforms) {
+    engine::Node* parent = engine::Node::create();
+    scene_->addChild(parent);
+    HookedObject* a = add("a", {10, 10}, parent);  // 20 x 10 from (10, 10) in the parent
+    const struct {
+        const char* name;
+        float parentScale, rotation;
+        Vec2 world;
+        bool inside;
+    } cases[] = {
+        {"far corner, edge included", 1.f, 0.f, {30, 20}, true},
+        {"just outside", 1.f, 0.f, {30.05f, 20}, false},
+        {"scaled parent doubles the box", 2.f, 0.f, {59, 39}, true},
+        {"outside the doubled box", 2.f, 0.f, {61, 30}, false},
+        {"turned a quarter clockwise about its corner", 1.f, 90.f, {15, 0}, true},
+        {"where it was before turning", 1.f, 90.f, {25, 15}, false},
+    };
+    for (const auto& c : cases) {
+        parent->setScale(c.parentScale);
+        a->setRotation(c.rotation);
+        EXPECT_EQ(a->containsTouchLocation(c.world), c.inside) << c.name;
+    }
+}
+
 TEST_F(TouchObjectTest, ThePixelProbeSeesThroughTransformsAndRestoresThem) {
     HookedObject* a = add("a", {40, 40});
     a->setAnchorPoint({0.5f, 0.5f});
