@@ -1,10 +1,16 @@
 // Cost of posing characters: 100 skeletons of 60 bones with 40 attachments (20 meshes, 20
-// regions), each frame animated, transformed and turned into world vertices. The floor is a bare
-// loop composing as many 2x3 affine matrices as there are bone updates; the target is within 4x.
-// Counter "per_bone": seconds per bone update (for SkeletonFrame everything included); the ratio
-// to the floor is SkeletonFrame's time over AffineFloor's.
+// regions), each frame animated, transformed and turned into world vertices; the target is within
+// 4x of a bare affine loop. Two floors, both on matrices and points made ahead:
+//   AffineFloor          one 2x3 product per bone update, nothing else;
+//   AffineFloorSameWork  the same products plus one matrix-times-point per bone influence of every
+//                        world vertex the frame writes (counted from the character below).
+// Counters: "per_bone" seconds per bone update (for SkeletonFrame everything included);
+// "affine_ops" matrix products plus point transforms per frame; "ratio" on a floor is
+// SkeletonFrame's time over that floor's, both measured in the same run (absent when the run
+// leaves SkeletonFrame out).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -112,6 +118,55 @@ void reportPerBone(benchmark::State& state) {
         double(kBoneUpdates), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// One matrix-times-point the frame performs: a local point of one bone.
+struct PointOp {
+    int bone;
+    float x, y;
+};
+
+// Every bone influence of every world vertex one frame writes for one skeleton: four corners per
+// region, one per rigid mesh vertex, one per (vertex, bone) pair of a weighted mesh.
+std::vector<PointOp> pointOpsOf(const skeleton::Skeleton& s) {
+    using namespace skeleton;
+    std::vector<PointOp> ops;
+    for (const Slot& slot : s.slots()) {
+        const Attachment* a = slot.attachment();
+        if (!a) continue;
+        if (a->type() == AttachmentType::Region) {
+            const float* offsets = static_cast<const RegionAttachment*>(a)->offsets();
+            for (int i = 0; i < 8; i += 2) ops.push_back({slot.data().bone, offsets[i], offsets[i + 1]});
+            continue;
+        }
+        const auto* mesh = static_cast<const MeshAttachment*>(a);
+        if (!mesh->isWeighted()) {
+            for (size_t i = 0; i + 1 < mesh->vertices.size(); i += 2)
+                ops.push_back({slot.data().bone, mesh->vertices[i], mesh->vertices[i + 1]});
+            continue;
+        }
+        for (size_t b = 0, v = 0; b < mesh->bones.size(); ) {
+            const int n = mesh->bones[b++];
+            for (int k = 0; k < n; ++k, ++b, ++v)
+                ops.push_back({mesh->bones[b], mesh->vertices[v * 3], mesh->vertices[v * 3 + 1]});
+        }
+    }
+    return ops;
+}
+
+// SkeletonFrame's seconds per frame in this run, for the floors' ratios; 0 until it has run.
+double gFrameSeconds = 0.0;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsPerIteration(Clock::time_point start, const benchmark::State& state) {
+    return std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
+}
+
+void reportFloor(benchmark::State& state, double floorSeconds, int affineOps) {
+    reportPerBone(state);
+    state.counters["affine_ops"] = double(affineOps);
+    if (gFrameSeconds > 0.0 && floorSeconds > 0.0) state.counters["ratio"] = gFrameSeconds / floorSeconds;
+}
+
 struct Crowd {
     std::shared_ptr<skeleton::SkeletonData> data = makeCharacter();
     std::shared_ptr<skeleton::AnimationStateData> mixes = std::make_shared<skeleton::AnimationStateData>(data);
@@ -155,8 +210,11 @@ struct Crowd {
 
 void SkeletonFrame(benchmark::State& state) {
     Crowd crowd;
+    const auto start = Clock::now();
     for (auto _ : state) benchmark::DoNotOptimize(crowd.frame());
+    gFrameSeconds = secondsPerIteration(start, state);
     reportPerBone(state);
+    state.counters["affine_ops"] = double(kBoneUpdates + kInstances * int(pointOpsOf(*crowd.skeletons[0]).size()));
 }
 BENCHMARK(SkeletonFrame)->Unit(benchmark::kMicrosecond);
 
@@ -172,22 +230,60 @@ void SkeletonWorldTransforms(benchmark::State& state) {
 }
 BENCHMARK(SkeletonWorldTransforms)->Unit(benchmark::kMicrosecond);
 
-// The floor: each bone's world = parent world x local, with the locals already made.
-void AffineFloor(benchmark::State& state) {
-    std::vector<engine::AffineTransform> locals(kBoneUpdates), worlds(kBoneUpdates);
+std::vector<engine::AffineTransform> floorLocals() {
+    std::vector<engine::AffineTransform> locals(kBoneUpdates);
     for (int i = 0; i < kBoneUpdates; ++i) locals[size_t(i)] = {0.99f, 0.01f * float(i % 5), -0.01f, 1.01f, 12.f, 0.5f};
+    return locals;
+}
+
+// Each bone's world = parent world x local, for the skeleton at `base`.
+inline void composeBones(const std::vector<engine::AffineTransform>& locals,
+                         std::vector<engine::AffineTransform>& worlds, size_t base) {
+    worlds[base] = locals[base];
+    for (int i = 1; i < kBones; ++i)
+        worlds[base + size_t(i)] = worlds[base + size_t((i - 1) / 3)] * locals[base + size_t(i)];
+}
+
+// The per-bone floor: the bone products alone, with the locals already made.
+void AffineFloor(benchmark::State& state) {
+    const std::vector<engine::AffineTransform> locals = floorLocals();
+    std::vector<engine::AffineTransform> worlds(kBoneUpdates);
+    const auto start = Clock::now();
     for (auto _ : state) {
-        for (int n = 0; n < kInstances; ++n) {
-            const size_t base = size_t(n) * kBones;
-            worlds[base] = locals[base];
-            for (int i = 1; i < kBones; ++i)
-                worlds[base + size_t(i)] = worlds[base + size_t((i - 1) / 3)] * locals[base + size_t(i)];
-        }
+        for (int n = 0; n < kInstances; ++n) composeBones(locals, worlds, size_t(n) * kBones);
         benchmark::DoNotOptimize(worlds.data());
         benchmark::ClobberMemory();
     }
-    reportPerBone(state);
+    reportFloor(state, secondsPerIteration(start, state), kBoneUpdates);
 }
 BENCHMARK(AffineFloor)->Unit(benchmark::kMicrosecond);
+
+// The same-work floor: the bone products, then every point the frame transforms, each by its
+// bone's new world, into one buffer per skeleton as the frame does.
+void AffineFloorSameWork(benchmark::State& state) {
+    const Crowd crowd;
+    const std::vector<PointOp> ops = pointOpsOf(*crowd.skeletons[0]);
+    const std::vector<engine::AffineTransform> locals = floorLocals();
+    std::vector<engine::AffineTransform> worlds(kBoneUpdates);
+    std::vector<float> out(ops.size() * 2);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (int n = 0; n < kInstances; ++n) {
+            const size_t base = size_t(n) * kBones;
+            composeBones(locals, worlds, base);
+            float* o = out.data();
+            for (const PointOp& op : ops) {
+                const engine::AffineTransform& m = worlds[base + size_t(op.bone)];
+                o[0] = m.a * op.x + m.c * op.y + m.tx;
+                o[1] = m.b * op.x + m.d * op.y + m.ty;
+                o += 2;
+            }
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    reportFloor(state, secondsPerIteration(start, state), kBoneUpdates + kInstances * int(ops.size()));
+}
+BENCHMARK(AffineFloorSameWork)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
