@@ -134,6 +134,31 @@ TEST_F(GameLaunchTest, BackgroundPausesTheSoundsAndTheForegroundBringsThemBack) 
     EXPECT_TRUE(askedForPack);
 }
 
+TEST_F(GameLaunchTest, AnExpeditionGoesFromHomeToTheBonesPageThroughEveryTransition) {
+    ASSERT_EQ(play("{\"wait\": 10}\n"
+                   "{\"tap\": {\"node\": \"main_btn_ossa.png\"}}\n{\"wait\": 3}\n"
+                   "{\"tap\": {\"node\": \"pedina.png\"}}\n{\"wait\": 3}\n"
+                   "{\"tap\": {\"node\": \"btn_forward.png\"}}\n{\"wait\": 3}\n"
+                   "{\"key\": \"back\"}\n{\"wait\": 2}\n{\"quit\": true}\n"),
+              0)
+        << output();
+    // Each page settles on screen: the last switch of a page is to a plain scene showing it.
+    std::vector<std::string> shown;
+    for (const json& scene : events("scene"))
+        if (scene["type"] == "Scene") shown.push_back(scene["content"].at(0));
+    EXPECT_EQ(shown, (std::vector<std::string>{"KORVO_Splash", "GameSelectorPageLayer", "ArchPageLayer",
+                                               "DigPageLayer", "BonesPageLayer"}));
+    std::vector<std::pair<int, int>> switches;  // (to, transition)
+    for (const json& run : events("runScene")) switches.emplace_back(run["to"], run["transition"]);
+    EXPECT_EQ(switches, (std::vector<std::pair<int, int>>{{4, 8}, {3, 0}, {5, 0}}))
+        << "map by a slide from the bottom, then the curtain";
+    // On a game page the back key opens the pause panel.
+    const auto overlays = events("overlay");
+    ASSERT_FALSE(overlays.empty());
+    EXPECT_EQ(overlays[0]["class"], "KORVO_PauseBox");
+    EXPECT_EQ(overlays[0]["tag"], 3221);
+}
+
 TEST_F(GameLaunchTest, TheSameRunTwiceGivesTheSameTrace) {
     ASSERT_EQ(play(kToHome), 0) << output();
     const std::vector<json> first = trace_;
