@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Trace.h"
 #include "engine/render/Texture2D.h"
 #include "skeleton/MeshAttachment.h"
 #include "skeleton/RegionAttachment.h"
@@ -58,7 +59,36 @@ bool SkeletonNode::init(std::shared_ptr<const SkeletonData> data, std::shared_pt
     mixes_ = std::make_shared<AnimationStateData>(data);
     skeleton_ = std::make_unique<Skeleton>(data);
     state_ = std::make_unique<AnimationState>(mixes_);
+    state_->onComplete = [this](TrackEntry& entry) {
+        engine::Trace::recordEvent("skeleton complete", {{"node", traceName()},
+                                                         {"track", entry.trackIndex()},
+                                                         {"name", entry.animation().name()}});
+    };
     return true;
+}
+
+std::string SkeletonNode::traceName() const { return getName().empty() ? skeleton_->data().name : getName(); }
+
+void SkeletonNode::recordAnimation(const char* how, int track, std::string_view name, bool loop,
+                                   const TrackEntry* entry) const {
+    engine::Trace::recordEvent("skeleton animation", {{"node", traceName()},
+                                                      {"call", how},
+                                                      {"track", track},
+                                                      {"name", name},
+                                                      {"loop", loop},
+                                                      {"found", entry != nullptr}});
+}
+
+TrackEntry* SkeletonNode::setAnimation(int track, std::string_view name, bool loop) {
+    TrackEntry* entry = state_->setAnimation(track, name, loop);
+    recordAnimation("set", track, name, loop, entry);
+    return entry;
+}
+
+TrackEntry* SkeletonNode::addAnimation(int track, std::string_view name, bool loop, float delay) {
+    TrackEntry* entry = state_->addAnimation(track, name, loop, delay);
+    recordAnimation("add", track, name, loop, entry);
+    return entry;
 }
 
 void SkeletonNode::onEnter() {

@@ -43,10 +43,10 @@ public:
     AnimationStateData& getMixes() { return *mixes_; }
 
     // Shortcuts to the state and skeleton.
-    TrackEntry* setAnimation(int track, std::string_view name, bool loop) { return state_->setAnimation(track, name, loop); }
-    TrackEntry* addAnimation(int track, std::string_view name, bool loop, float delay = 0.f) {
-        return state_->addAnimation(track, name, loop, delay);
-    }
+    // Recorded in the trace ("skeleton animation": node, track, name, loop), as is every completion
+    // ("skeleton complete"), so scripted runs show what the characters did.
+    TrackEntry* setAnimation(int track, std::string_view name, bool loop);
+    TrackEntry* addAnimation(int track, std::string_view name, bool loop, float delay = 0.f);
     TrackEntry* getCurrent(int track) const { return state_->getCurrent(track); }
     Bone* findBone(std::string_view name) { return skeleton_->findBone(name); }
     Slot* findSlot(std::string_view name) { return skeleton_->findSlot(name); }
@@ -67,6 +67,9 @@ protected:
 
 private:
     void flushRun(engine::Renderer& renderer);
+    // The node's name, or its skeleton's when it has none.
+    std::string traceName() const;
+    void recordAnimation(const char* how, int track, std::string_view name, bool loop, const TrackEntry* entry) const;
 
     std::shared_ptr<const Atlas> atlas_;
     std::shared_ptr<AnimationStateData> mixes_;
