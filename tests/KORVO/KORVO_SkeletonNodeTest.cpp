@@ -33,13 +33,18 @@ std::string characterJson() {
     { "name": "left", "bone": "legL", "attachment": "leg" },
     { "name": "right", "bone": "legR", "attachment": "leg" },
     { "name": "u", "bone": "root" },
-    { "name": "round", "bone": "root" }
+    { "name": "round", "bone": "root" },
+    { "name": "patch", "bone": "root" }
   ],
   "skins": [ { "name": "default", "attachments": {
     "left": { "leg": { "width": 10, "height": 40 } },
     "right": { "leg": { "width": 10, "height": 40 } },
     "u": { "u": { "type": "boundingbox", "vertices": [-30,-30, 30,-30, 30,30, 10,30, 10,-10, -10,-10, -10,30, -30,30] } },
-    "round": { "round": { "type": "boundingbox", "vertices": [)" + round + R"(] } }
+    "round": { "round": { "type": "boundingbox", "vertices": [)" + round + R"(] } },
+    "patch": { "patch": { "type": "mesh", "path": "leg", "hull": 4,
+      "vertices": [-10,-10, 10,-10, 10,10, -10,10, 100,100],
+      "uvs": [0,1, 1,1, 1,0, 0,0, 1,0],
+      "triangles": [0,1,2, 0,2,3, 2,4,3] } }
   } } ],
   "animations": { "idle": { } }
 })";
@@ -91,7 +96,7 @@ protected:
         return *node->getSkeleton()->findSlot(name);
     }
     void showOnly(KORVO_SkeletonNode* node, const char* slotName, const char* attachment) {
-        for (const char* name : {"left", "right", "u", "round"}) node->getSkeleton()->getSkeleton().setAttachment(name, "");
+        for (const char* name : {"left", "right", "u", "round", "patch"}) node->getSkeleton()->getSkeleton().setAttachment(name, "");
         node->getSkeleton()->getSkeleton().setAttachment(slotName, attachment);
     }
 
@@ -142,6 +147,11 @@ TEST_F(SkeletonNodeTest, OutlinesAreTestedByWindingNotByTheirBox) {
     EXPECT_TRUE(node->slotContainsPoint(slot(node, "round"), {0, 49}));
     EXPECT_FALSE(node->slotContainsPoint(slot(node, "round"), {36, 36}));
     EXPECT_FALSE(node->slotContainsPoint(slot(node, "left"), {0, 0})) << "a slot showing nothing";
+
+    // A mesh's outline is its hull: the vertex beyond it (at 100, 100) does not widen it.
+    showOnly(node, "patch", "patch");
+    EXPECT_TRUE(node->slotContainsPoint(slot(node, "patch"), {5, 5}));
+    EXPECT_FALSE(node->slotContainsPoint(slot(node, "patch"), {50, 50}));
 }
 
 TEST_F(SkeletonNodeTest, SlotBoxesScaleWithTheNodeAndSitAtItsPosition) {
