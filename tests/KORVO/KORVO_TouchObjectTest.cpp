@@ -285,6 +285,26 @@ TEST_F(TouchObjectTest, CreationFailsCleanlyAndCountersFollowTheObjects) {
     EXPECT_EQ(KORVO_TouchObject::getStaticCounter(), alive);
 }
 
+TEST_F(TouchObjectTest, EnteringAgainKeepsOneListenerAndOneObserver) {
+    HookedObject* a = add("a", {10, 10});
+    a->retain();
+    const size_t observers = engine::NotificationCenter::getInstance()->getObserverCount();
+    for (int i = 0; i < 3; ++i) {
+        a->removeFromParentAndCleanup(false);
+        scene_->addChild(a);
+    }
+    EXPECT_EQ(engine::NotificationCenter::getInstance()->getObserverCount(), observers);
+    tap({12, 12});
+    EXPECT_EQ(log(), (std::vector<std::string>{"a.pressed", "a.pressedInternal", "a.released", "a.releasedInternal"}));
+
+    // An object kept off the dispatcher still hears the notification.
+    a->removeFromParentAndCleanup(false);
+    a->setDisableDispatcher(true);
+    scene_->addChild(a);
+    EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(a, KORVO_TouchObject::NOTIFY_DISABLE_PROPAGATE_EVENT));
+    a->release();
+}
+
 TEST_F(TouchObjectTest, LeavingTheSceneMidTouchForgetsTheTouch) {
     HookedObject* a = add("a", {10, 10});
     a->retain();
