@@ -18,24 +18,19 @@ constexpr float ELASTIC_PRESS_SECONDS = 0.1f;
 constexpr float ELASTIC_PERIOD = 0.3f;
 const _csFont BUTTON_FONT{"LuckiestGuy.ttf", -0.1f, "Trebuchet MS Bold.ttf", 0.05f};
 
-template <class SetUp>
-KORVO_Button* made(KORVO_Button* button, SetUp setUp) {
-    if (!setUp(button)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+uint8_t darker(uint8_t channel) {
+    return static_cast<uint8_t>(std::max(0, channel - KORVO_Button::DARKEN));
 }
-
-uint8_t darker(uint8_t channel) { return static_cast<uint8_t>(std::max(0, channel - KORVO_Button::DARKEN)); }
 
 }  // namespace
 
-KORVO_Button* KORVO_Button::create(const std::string& normal) { return create(normal, "", ""); }
+KORVO_Button* KORVO_Button::create(const std::string& normal) {
+    return create(normal, "", "");
+}
 
 KORVO_Button* KORVO_Button::create(const std::string& normal, const std::string& pressed, const std::string& sound) {
-    return made(new KORVO_Button(), [&](KORVO_Button* button) { return button->init(normal, pressed, sound); });
+    return initAutoreleasedWith(new KORVO_Button(),
+                                [&](KORVO_Button* button) { return button->init(normal, pressed, sound); });
 }
 
 KORVO_Button* KORVO_Button::createWithSpriteFrameName(const std::string& normal) {
@@ -44,8 +39,9 @@ KORVO_Button* KORVO_Button::createWithSpriteFrameName(const std::string& normal)
 
 KORVO_Button* KORVO_Button::createWithSpriteFrameName(const std::string& normal, const std::string& pressed,
                                                       const std::string& sound) {
-    return made(new KORVO_Button(),
-                [&](KORVO_Button* button) { return button->initWithSpritesFrameName(normal, pressed, sound); });
+    return initAutoreleasedWith(new KORVO_Button(), [&](KORVO_Button* button) {
+        return button->initWithSpritesFrameName(normal, pressed, sound);
+    });
 }
 
 bool KORVO_Button::init(const std::string& normal, const std::string& pressed, const std::string& sound) {
@@ -112,11 +108,13 @@ void KORVO_Button::animPressed() {
         action = TintTo::create(PRESS_SECONDS, darker(restColor.r), darker(restColor.g), darker(restColor.b));
     } else {
         const float side = std::max(getContentSize().width, getContentSize().height);
-        const bool large = side * std::max(restScale.x, restScale.y) > Director::getInstance()->getWinSize().width / 4.f;
+        const bool large =
+            side * std::max(restScale.x, restScale.y) > Director::getInstance()->getWinSize().width / 4.f;
         PercScale = large ? PERC_SCALE_LARGE : PERC_SCALE;
         if (Effect == PressEffectShrinkElastic) {
             action = EaseElasticOut::create(
-                ScaleTo::create(ELASTIC_PRESS_SECONDS, restScale.x * PercScale, restScale.y * PercScale), ELASTIC_PERIOD);
+                ScaleTo::create(ELASTIC_PRESS_SECONDS, restScale.x * PercScale, restScale.y * PercScale),
+                ELASTIC_PERIOD);
         } else {
             action = ScaleTo::create(PRESS_SECONDS, restScale.x * PercScale, restScale.y * PercScale);
         }

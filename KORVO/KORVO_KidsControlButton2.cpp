@@ -9,26 +9,20 @@ using namespace engine;
 
 namespace {
 
-template <class SetUp>
-KORVO_KidsControlButton2* made(KORVO_KidsControlButton2* button, SetUp setUp) {
-    if (!setUp(button)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+void reportError(const char* where) {
+    KORVO_Bridge::sharedBridge()->trackEvent("Error", "KidsControl", where, 0);
 }
-
-void reportError(const char* where) { KORVO_Bridge::sharedBridge()->trackEvent("Error", "KidsControl", where, 0); }
 
 }  // namespace
 
-KORVO_KidsControlButton2* KORVO_KidsControlButton2::create(const std::string& normal) { return create(normal, "", ""); }
+KORVO_KidsControlButton2* KORVO_KidsControlButton2::create(const std::string& normal) {
+    return create(normal, "", "");
+}
 
 KORVO_KidsControlButton2* KORVO_KidsControlButton2::create(const std::string& normal, const std::string& pressed,
                                                            const std::string& sound) {
-    return made(new KORVO_KidsControlButton2(),
-                [&](KORVO_KidsControlButton2* button) { return button->init(normal, pressed, sound); });
+    return initAutoreleasedWith(new KORVO_KidsControlButton2(),
+                                [&](KORVO_KidsControlButton2* button) { return button->init(normal, pressed, sound); });
 }
 
 KORVO_KidsControlButton2* KORVO_KidsControlButton2::createWithSpriteFrameName(const std::string& normal) {
@@ -38,7 +32,7 @@ KORVO_KidsControlButton2* KORVO_KidsControlButton2::createWithSpriteFrameName(co
 KORVO_KidsControlButton2* KORVO_KidsControlButton2::createWithSpriteFrameName(const std::string& normal,
                                                                               const std::string& pressed,
                                                                               const std::string& sound) {
-    return made(new KORVO_KidsControlButton2(), [&](KORVO_KidsControlButton2* button) {
+    return initAutoreleasedWith(new KORVO_KidsControlButton2(), [&](KORVO_KidsControlButton2* button) {
         return button->initWithSpritesFrameName(normal, pressed, sound);
     });
 }
@@ -73,9 +67,13 @@ void KORVO_KidsControlButton2::setSelectorPressed(const Selector& selector, bool
     }
 }
 
-void KORVO_KidsControlButton2::eventUnlocked(Ref*) { selectorKids(this); }
+void KORVO_KidsControlButton2::eventUnlocked(Ref*) {
+    selectorKids(this);
+}
 
-void KORVO_KidsControlButton2::eventClosePopup(Ref*) { selectorClosePopup(this); }
+void KORVO_KidsControlButton2::eventClosePopup(Ref*) {
+    selectorClosePopup(this);
+}
 
 KORVO_Layer* KORVO_KidsControlButton2::gateLayer() const {
     for (Node* node = getParent(); node; node = node->getParent()) {

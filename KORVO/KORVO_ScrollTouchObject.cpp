@@ -8,31 +8,16 @@ namespace {
 
 constexpr float TINT_SECONDS = 0.1f;
 
-template <class SetUp>
-KORVO_ScrollTouchObject* made(KORVO_ScrollTouchObject* object, SetUp setUp) {
-    if (!setUp(object)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 }  // namespace
 
 KORVO_ScrollTouchObject* KORVO_ScrollTouchObject::create(const std::string& path) {
-    return made(new KORVO_ScrollTouchObject(), [&](KORVO_ScrollTouchObject* object) {
-        if (!object->initWithFile(path)) return false;
-        object->filename = path;
-        return true;
-    });
+    return initAutoreleasedWith(new KORVO_ScrollTouchObject(),
+                                [&](KORVO_ScrollTouchObject* object) { return object->initTouchWithFile(path); });
 }
 
 KORVO_ScrollTouchObject* KORVO_ScrollTouchObject::createWithSpriteFrameName(const std::string& name) {
-    return made(new KORVO_ScrollTouchObject(), [&](KORVO_ScrollTouchObject* object) {
-        if (!object->initWithSpriteFrameName(name)) return false;
-        object->FromSpriteFrame = true;
-        return true;
+    return initAutoreleasedWith(new KORVO_ScrollTouchObject(), [&](KORVO_ScrollTouchObject* object) {
+        return object->initTouchWithSpriteFrameName(name);
     });
 }
 

@@ -30,26 +30,37 @@ KORVO_TouchObject::~KORVO_TouchObject() {
     --staticCounter;
 }
 
+bool KORVO_TouchObject::initTouchWithFile(const std::string& path) {
+    if (!initWithFile(path)) return false;
+    filename = path;
+    return true;
+}
+
+bool KORVO_TouchObject::initTouchWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !initWithSpriteFrame(frame)) return false;
+    FromSpriteFrame = true;
+    return true;
+}
+
+bool KORVO_TouchObject::initTouchWithSpriteFrameName(const std::string& name) {
+    if (!initWithSpriteFrameName(name)) return false;
+    FromSpriteFrame = true;
+    return true;
+}
 
 KORVO_TouchObject* KORVO_TouchObject::create(const std::string& path) {
-    return initAutoreleasedWith(new KORVO_TouchObject(), [&](KORVO_TouchObject* object) {
-        if (!object->initWithFile(path)) return false;
-        object->filename = path;
-        return true;
-    });
+    return initAutoreleasedWith(new KORVO_TouchObject(),
+                                [&](KORVO_TouchObject* object) { return object->initTouchWithFile(path); });
 }
 
 KORVO_TouchObject* KORVO_TouchObject::createWithSpriteFrame(SpriteFrame* frame) {
-    return initAutoreleasedWith(new KORVO_TouchObject(), [&](KORVO_TouchObject* object) {
-        if (!frame || !object->initWithSpriteFrame(frame)) return false;
-        object->FromSpriteFrame = true;
-        return true;
-    });
+    return initAutoreleasedWith(new KORVO_TouchObject(),
+                                [&](KORVO_TouchObject* object) { return object->initTouchWithSpriteFrame(frame); });
 }
 
 KORVO_TouchObject* KORVO_TouchObject::createWithTexture(Texture2D* texture) {
     return initAutoreleasedWith(new KORVO_TouchObject(),
-                [&](KORVO_TouchObject* object) { return texture && object->initWithTexture(texture); });
+                                [&](KORVO_TouchObject* object) { return texture && object->initWithTexture(texture); });
 }
 
 void KORVO_TouchObject::eventPressedInternal(Touch*) {}
@@ -199,9 +210,13 @@ void KORVO_TouchObject::finishTouch(Touch* touch, bool cancelled) {
     stopActionByTag(HOLD_ACTION_TAG);
 }
 
-void KORVO_TouchObject::onTouchEnded(Touch* touch, Event*) { finishTouch(touch, false); }
+void KORVO_TouchObject::onTouchEnded(Touch* touch, Event*) {
+    finishTouch(touch, false);
+}
 
-void KORVO_TouchObject::onTouchCancelled(Touch* touch, Event*) { finishTouch(touch, true); }
+void KORVO_TouchObject::onTouchCancelled(Touch* touch, Event*) {
+    finishTouch(touch, true);
+}
 
 void KORVO_TouchObject::holdEventManagment() {
     if (getActionByTag(HOLD_ACTION_TAG)) return;

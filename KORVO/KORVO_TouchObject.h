@@ -130,7 +130,10 @@ public:
 
 protected:
     KORVO_TouchObject();
-    bool initTouch();
+    // The set-ups every touchable picture shares: the sprite's, plus what the object remembers of it.
+    bool initTouchWithFile(const std::string& path);
+    bool initTouchWithSpriteFrame(engine::SpriteFrame* frame);
+    bool initTouchWithSpriteFrameName(const std::string& name);
     // The end of the tracked touch: ended (released) or cancelled.
     void finishTouch(engine::Touch* touch, bool cancelled);
 

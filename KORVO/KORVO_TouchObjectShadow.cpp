@@ -11,33 +11,18 @@ constexpr float FADE_SECONDS = 0.1f;
 constexpr float FADE_EASE_RATE = 2.f;
 constexpr float OFFSET_OF_HEIGHT = 0.02f;
 
-template <class SetUp>
-KORVO_TouchObjectShadow* made(KORVO_TouchObjectShadow* object, SetUp setUp) {
-    if (!setUp(object)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 }  // namespace
 
 KORVO_TouchObjectShadow::KORVO_TouchObjectShadow() : screenSize(Director::getInstance()->getWinSize()) {}
 
 KORVO_TouchObjectShadow* KORVO_TouchObjectShadow::create(const std::string& path) {
-    return made(new KORVO_TouchObjectShadow(), [&](KORVO_TouchObjectShadow* object) {
-        if (!object->initWithFile(path)) return false;
-        object->filename = path;
-        return true;
-    });
+    return initAutoreleasedWith(new KORVO_TouchObjectShadow(),
+                                [&](KORVO_TouchObjectShadow* object) { return object->initTouchWithFile(path); });
 }
 
 KORVO_TouchObjectShadow* KORVO_TouchObjectShadow::createWithSpriteFrameName(const std::string& name) {
-    return made(new KORVO_TouchObjectShadow(), [&](KORVO_TouchObjectShadow* object) {
-        if (!object->initWithSpriteFrameName(name)) return false;
-        object->FromSpriteFrame = true;
-        return true;
+    return initAutoreleasedWith(new KORVO_TouchObjectShadow(), [&](KORVO_TouchObjectShadow* object) {
+        return object->initTouchWithSpriteFrameName(name);
     });
 }
 
