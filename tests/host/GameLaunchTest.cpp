@@ -1,8 +1,5 @@
 // End-to-end runs of the game itself: first launch, splash, home page, an update from an older
 // version, going to the background and back.
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +9,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "host/ProgramRun.h"
 
 namespace {
 
@@ -34,27 +33,16 @@ protected:
     // A headless game run of `script` on this test's data folder; returns the exit code.
     int play(const std::string& script, const std::string& extra = "") {
         std::ofstream(dir_ / "script.jsonl") << script;
-        const std::string command = std::string(OSSAVALE_BINARY_DIR) + "/host/ossavale --headless --assets " +
-                                    OSSAVALE_BINARY_DIR + "/assets --data " + (dir_ / "data").string() +
-                                    " --script " + (dir_ / "script.jsonl").string() + " --shots " +
-                                    (dir_ / "shots").string() + " --trace " + (dir_ / "trace.jsonl").string() +
-                                    " --seed 3 " + extra + " > " + (dir_ / "out.txt").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        trace_.clear();
-        std::ifstream in(dir_ / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) trace_.push_back(json::parse(line));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = runProgram("--headless --assets " + std::string(OSSAVALE_BINARY_DIR) + "/assets --data " +
+                                        (dir_ / "data").string() + " --script " + (dir_ / "script.jsonl").string() +
+                                        " --shots " + (dir_ / "shots").string() + " --trace " +
+                                        (dir_ / "trace.jsonl").string() + " --seed 3 " + extra,
+                                    (dir_ / "out.txt").string());
+        trace_ = readTrace((dir_ / "trace.jsonl").string());
+        return code;
     }
-    std::string output() const {
-        std::ifstream in(dir_ / "out.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::vector<json> events(const std::string& kind) const {
-        std::vector<json> found;
-        for (const json& line : trace_)
-            if (line["event"] == kind) found.push_back(line);
-        return found;
-    }
+    std::string output() const { return readFile((dir_ / "out.txt").string()); }
+    std::vector<json> events(const std::string& kind) const { return eventsOf(trace_, kind); }
     std::vector<std::string> soundsStarted() const {
         std::vector<std::string> files;
         for (const json& sound : events("sound"))

@@ -1,8 +1,5 @@
 // End-to-end runs of the program `ossavale --headless`, as tools/play.sh and later scripted tests use it.
 // They run the engine showcase (--showcase), whose scene they know, whatever state the game is in.
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,30 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<json> readTrace(const std::string& path) {
-    std::vector<json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-    return lines;
-}
-
-std::vector<json> eventsOf(const std::vector<json>& trace, const std::string& event) {
-    std::vector<json> out;
-    for (const json& line : trace) {
-        if (line["event"] == event) out.push_back(line);
-    }
-    return out;
-}
 
 class HeadlessRunTest : public ::testing::Test {
 protected:
@@ -58,14 +37,11 @@ protected:
         return path;
     }
 
-    // Runs the program with `arguments`; returns its exit code, keeps its error output.
+    // Runs the program with `arguments`; returns its exit code, keeps its output.
     int run(const std::string& arguments) {
-        const std::string errors = dir + "/stderr.txt";
-        const std::string command =
-            std::string(OSSAVALE_BINARY_DIR) + "/host/ossavale " + arguments + " > " + dir + "/stdout.txt 2> " + errors;
-        const int status = std::system(command.c_str());
-        stderrText = readFile(errors);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = runProgram(arguments, dir + "/output.txt");
+        stderrText = readFile(dir + "/output.txt");
+        return code;
     }
 
     // A headless run of `script` with its own data, shots and trace under `tag`.

@@ -1,0 +1,40 @@
+#pragma once
+// Running the program `ossavale` from a test and reading back what it wrote: its output, its
+// trace (JSON lines) and the events of one kind in it.
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<nlohmann::json> readTrace(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+inline std::vector<nlohmann::json> eventsOf(const std::vector<nlohmann::json>& trace, const std::string& event) {
+    std::vector<nlohmann::json> out;
+    for (const nlohmann::json& line : trace) {
+        if (line["event"] == event) out.push_back(line);
+    }
+    return out;
+}
+
+// Runs the built program with `arguments`, its output and errors to `outputFile`; the exit code.
+inline int runProgram(const std::string& arguments, const std::string& outputFile) {
+    const std::string command =
+        std::string(OSSAVALE_BINARY_DIR) + "/host/ossavale " + arguments + " > " + outputFile + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
