@@ -117,14 +117,18 @@ void BareWindowStart(benchmark::State& state) {
 }
 BENCHMARK(BareWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Launches the game in `run`; false (the benchmark marked as failed) when it does not start.
+bool launched(GameRun& run, benchmark::State& state) {
+    if (run.launch()) return true;
+    state.SkipWithError("the game did not launch");
+    return false;
+}
+
 void GameStartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         GameRun run;
-        if (!run.launch()) {
-            state.SkipWithError("the game did not launch");
-            return;
-        }
+        if (!launched(run, state)) return;
         run.frame();
         state.SetIterationTime(secondsSince(start));
     }
@@ -135,10 +139,7 @@ void GameStartToHomePage(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         GameRun run;
-        if (!run.launch()) {
-            state.SkipWithError("the game did not launch");
-            return;
-        }
+        if (!launched(run, state)) return;
         double homeFrame = 0.0;
         int frames = 0;
         engine::Director* director = engine::Director::getInstance();
