@@ -26,11 +26,7 @@ public:
     bool isInBackground() const override { return session_.isInBackground(); }
     void quit() override { session_.quit(); }
     void drawableResized() override { session_.drawableResized(); }
-    engine::Vec2 windowToPoints(int x, int y) const override { return session_.windowToPoints(x, y); }
-    engine::Vec2 worldCentre() const override {
-        const engine::Size world = engine::Director::getInstance()->getWinSize();
-        return {world.width * 0.5f, world.height * 0.5f};
-    }
+    WindowInput::View view() const override { return session_.windowView(); }
 
 private:
     HostSession& session_;

@@ -1,6 +1,9 @@
 #pragma once
-// DesktopHost: the game in a resizable SDL2 window (default 1024x768, high-DPI aware: the world
-// keeps its size in points and fills the drawable, so it stretches with the window).
+// DesktopHost: the game in a resizable SDL2 window (default 1024x768, high-DPI aware). The world
+// keeps the size in points it had at the start (--size); the window shows it scaled the same along
+// both axes to fit the drawable's pixels, centred, with plain bars beside or above it, so the
+// picture is never distorted. Mouse positions go through the same fit: a press on a bar is no
+// touch, a drag off the picture keeps its finger on the picture's edge.
 //
 // Input, as on the device (WindowInput): the mouse is one finger, Ctrl + drag two fingers for a
 // pinch, Escape and Backspace the back key, the arrow keys tilt.

@@ -221,12 +221,12 @@ void HostSession::drawableResized() {
     renderer_->setScreenTarget(std::max(1, w), std::max(1, h), director().getWinSize());
 }
 
-engine::Vec2 HostSession::windowToPoints(int x, int y) const {
-    int w = 1, h = 1;
-    context_->windowSize(w, h);
-    const engine::Size world = director().getWinSize();
-    return {static_cast<float>(x) / static_cast<float>(std::max(1, w)) * world.width,
-            (1.f - static_cast<float>(y) / static_cast<float>(std::max(1, h))) * world.height};
+WindowInput::View HostSession::windowView() const {
+    WindowInput::View view;
+    context_->windowSize(view.windowWide, view.windowHigh);
+    context_->drawableSize(view.pixelsWide, view.pixelsHigh);
+    view.world = director().getWinSize();
+    return view;
 }
 
 void HostSession::frame(float dt) {

@@ -22,6 +22,7 @@
 #include "host/HostOptions.h"
 #include "host/InputAdapter.h"
 #include "host/ScriptTarget.h"
+#include "host/WindowInput.h"
 
 namespace engine {
 class GLContext;
@@ -51,9 +52,10 @@ public:
     engine::GLContext& context() { return *context_; }
     InputAdapter& input() { return input_; }
     bool isInBackground() const { return background_; }
-    // Window coordinates (top-left origin, screen units) to points.
-    engine::Vec2 windowToPoints(int x, int y) const;
-    // The window's drawable changed size: the world keeps its size and fills the new drawable.
+    // The window, its drawable and the world, for turning window coordinates into points.
+    WindowInput::View windowView() const;
+    // The window's drawable changed size: the world keeps its size in points and is fitted into the
+    // new drawable, scaled the same along both axes and centred, with bars where it does not reach.
     void drawableResized();
 
     // --- ScriptTarget ---------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Renderer.h"
+
 namespace host {
 namespace {
 enum TiltKey { Left = 1, Right = 2, Up = 4, Down = 8 };
@@ -66,16 +68,37 @@ void WindowInput::window(const SDL_WindowEvent& event) {
     }
 }
 
+WindowInput::WorldPoint WindowInput::toWorld(const View& view, int x, int y) {
+    const int windowWide = std::max(1, view.windowWide), windowHigh = std::max(1, view.windowHigh);
+    const int pixelsWide = std::max(1, view.pixelsWide), pixelsHigh = std::max(1, view.pixelsHigh);
+    const engine::PixelRect fit = engine::Renderer::fitWorld(view.world, pixelsWide, pixelsHigh);
+    // Drawable pixels counted from the picture's top-left corner; the window's y runs down.
+    const double px = static_cast<double>(x) * pixelsWide / windowWide - fit.x;
+    const double py = static_cast<double>(y) * pixelsHigh / windowHigh - (pixelsHigh - fit.y - fit.height);
+    WorldPoint point;
+    point.inPicture = px >= 0.0 && px < fit.width && py >= 0.0 && py < fit.height;
+    const double u = std::clamp(px / fit.width, 0.0, 1.0), v = std::clamp(py / fit.height, 0.0, 1.0);
+    point.at = {static_cast<float>(u * view.world.width), static_cast<float>((1.0 - v) * view.world.height)};
+    return point;
+}
+
 void WindowInput::press(int x, int y) {
+    const View view = target_.view();
+    const WorldPoint point = toWorld(view, x, y);
+    if (!point.inPicture) return;
     pressed_ = true;
     twoFingers_ = (SDL_GetModState() & KMOD_CTRL) != 0;
-    fingers(TouchPhase::Began, x, y);
+    fingers(TouchPhase::Began, point.at, view.world);
 }
 
 void WindowInput::fingers(TouchPhase phase, int x, int y) {
-    const engine::Vec2 at = target_.windowToPoints(x, y);
+    const View view = target_.view();
+    fingers(phase, toWorld(view, x, y).at, view.world);
+}
+
+void WindowInput::fingers(TouchPhase phase, engine::Vec2 at, engine::Size world) {
     std::vector<TouchPoint> points{{0, at}};
-    if (twoFingers_) points.push_back({1, target_.worldCentre() * 2.f - at});
+    if (twoFingers_) points.push_back({1, engine::Vec2{world.width, world.height} - at});
     target_.touches(phase, points);
 }
 

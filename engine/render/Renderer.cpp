@@ -139,6 +139,7 @@ Renderer::Renderer() {
     screen.pixelsWide = std::max(1, viewport[2]);
     screen.pixelsHigh = std::max(1, viewport[3]);
     screen.world = {static_cast<float>(screen.pixelsWide), static_cast<float>(screen.pixelsHigh)};
+    screen.viewport = {0, 0, screen.pixelsWide, screen.pixelsHigh};
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     screen.stencilBits = bits;
@@ -160,7 +161,40 @@ void Renderer::setScreenTarget(int pixelsWide, int pixelsHigh, Size worldSize) {
     screen.pixelsWide = pixelsWide;
     screen.pixelsHigh = pixelsHigh;
     screen.world = worldSize;
+    screen.viewport = fitWorld(worldSize, pixelsWide, pixelsHigh);
     if (targets_.size() == 1) applyTarget();
+}
+
+PixelRect Renderer::fitWorld(Size world, int pixelsWide, int pixelsHigh) {
+    assert(pixelsWide > 0 && pixelsHigh > 0 && !world.empty() && "Renderer::fitWorld: empty size");
+    // Compared as cross products, so that equal proportions give the whole area without a rounding step.
+    const double wide = pixelsWide, high = pixelsHigh;
+    PixelRect fit{0, 0, pixelsWide, pixelsHigh};
+    if (wide * world.height <= high * world.width) {
+        fit.height = std::clamp(static_cast<int>(std::lround(wide * world.height / world.width)), 1, pixelsHigh);
+    } else {
+        fit.width = std::clamp(static_cast<int>(std::lround(high * world.width / world.height)), 1, pixelsWide);
+    }
+    fit.x = (pixelsWide - fit.width) / 2;
+    fit.y = (pixelsHigh - fit.height) / 2;
+    return fit;
+}
+
+bool Renderer::isLetterboxed() const {
+    const Target& t = target();
+    return t.viewport != PixelRect{0, 0, t.pixelsWide, t.pixelsHigh};
+}
+
+// Leaves the scissor test on the world's area of a letterboxed target, off otherwise.
+void Renderer::clearBars() {
+    glDisable(GL_SCISSOR_TEST);
+    if (!isLetterboxed()) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(barColor_.r, barColor_.g, barColor_.b, barColor_.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const PixelRect& v = target().viewport;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
 }
 
 void Renderer::beginFrame() {
@@ -180,7 +214,7 @@ void Renderer::endFrame() {
 
 void Renderer::clear(Color4F color) {
     flush();
-    glDisable(GL_SCISSOR_TEST);
+    clearBars();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glDepthMask(GL_TRUE);
@@ -194,7 +228,7 @@ void Renderer::clear(Color4F color) {
 
 void Renderer::clearColor(Color4F color) {
     flush();
-    glDisable(GL_SCISSOR_TEST);
+    clearBars();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -408,19 +442,29 @@ Rect Renderer::getScissorRect() const {
     return target().scissors.back();
 }
 
+// On a letterboxed screen the scissor test always runs: the viewport alone lets wide points and
+// lines spill into the bars.
 void Renderer::applyScissor() {
     const Target& t = target();
+    const PixelRect& v = t.viewport;
     if (t.scissors.empty()) {
-        glDisable(GL_SCISSOR_TEST);
+        if (!isLetterboxed()) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(v.x, v.y, v.width, v.height);
         return;
     }
     const Rect& r = t.scissors.back();
-    const float sx = static_cast<float>(t.pixelsWide) / t.world.width;
-    const float sy = static_cast<float>(t.pixelsHigh) / t.world.height;
-    const auto x0 = static_cast<GLint>(std::lround(r.getMinX() * sx));
-    const auto y0 = static_cast<GLint>(std::lround(r.getMinY() * sy));
-    const auto x1 = static_cast<GLint>(std::lround(r.getMaxX() * sx));
-    const auto y1 = static_cast<GLint>(std::lround(r.getMaxY() * sy));
+    const float sx = static_cast<float>(v.width) / t.world.width;
+    const float sy = static_cast<float>(v.height) / t.world.height;
+    // World rectangles may reach past the world; the bars never show what they hold.
+    auto along = [](float world, float scale, int origin, int length) {
+        return static_cast<GLint>(std::clamp(origin + std::lround(world * scale), long{origin}, long{origin} + length));
+    };
+    const GLint x0 = along(r.getMinX(), sx, v.x, v.width), x1 = along(r.getMaxX(), sx, v.x, v.width);
+    const GLint y0 = along(r.getMinY(), sy, v.y, v.height), y1 = along(r.getMaxY(), sy, v.y, v.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
@@ -529,6 +573,7 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHi
     t.pixelsWide = pixelsWide;
     t.pixelsHigh = pixelsHigh;
     t.world = world;
+    t.viewport = {0, 0, pixelsWide, pixelsHigh};
     t.stencilBits = stencilBits;
     targets_.push_back(t);
     applyTarget();
@@ -550,7 +595,7 @@ void Renderer::restoreState() {
 void Renderer::applyTarget() {
     const Target& t = target();
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glViewport(0, 0, t.pixelsWide, t.pixelsHigh);
+    glViewport(t.viewport.x, t.viewport.y, t.viewport.width, t.viewport.height);
     applyScissor();
     applyStencil();
 }

@@ -51,6 +51,13 @@ enum class BuiltinProgram {
     Count
 };
 
+// A rectangle of pixels from the bottom-left corner of a framebuffer.
+struct PixelRect {
+    int x = 0, y = 0;
+    int width = 1, height = 1;
+    bool operator==(const PixelRect&) const = default;
+};
+
 struct RenderStats {
     uint32_t drawCalls = 0;
     uint32_t vertices = 0;
@@ -67,11 +74,21 @@ public:
     static Renderer* getActive();
 
     // The default framebuffer: `pixelsWide` x `pixelsHigh` pixels showing world coordinates
-    // (0, 0)-(worldSize). Takes effect at once when no render target is pushed.
+    // (0, 0)-(worldSize), scaled uniformly to fit and centred (fitWorld); the bars left over are
+    // cleared to the bar colour with every clear of the screen and nothing is drawn on them.
+    // Scissor rectangles stay in world coordinates. Takes effect at once when no render target is pushed.
     void setScreenTarget(int pixelsWide, int pixelsHigh, Size worldSize);
     Size getScreenWorldSize() const { return targets_.front().world; }
     int getScreenPixelsWide() const { return targets_.front().pixelsWide; }
     int getScreenPixelsHigh() const { return targets_.front().pixelsHigh; }
+    // Where the world shows on the screen, in its pixels.
+    PixelRect getScreenViewport() const { return targets_.front().viewport; }
+    void setBarColor(Color4F color) { barColor_ = color; }
+    Color4F getBarColor() const { return barColor_; }
+    // The largest rectangle of `world`'s proportions inside `pixelsWide` x `pixelsHigh`, centred (an
+    // odd pixel left over goes to the right or top bar). A world of the pixels' own proportions
+    // fills them exactly.
+    static PixelRect fitWorld(Size world, int pixelsWide, int pixelsHigh);
 
     // A frame: statistics start from zero at begin and are kept as the last frame's at end.
     void beginFrame();
@@ -149,6 +166,7 @@ private:
         GLuint framebuffer = 0;
         int pixelsWide = 1, pixelsHigh = 1;
         Size world{1.f, 1.f};
+        PixelRect viewport;  // where `world` shows; all of the target but on a letterboxed screen
         int stencilBits = 0;
         std::vector<Rect> scissors;  // world coordinates, already intersected
         std::vector<StencilLevel> stencil;
@@ -168,6 +186,8 @@ private:
     const Target& target() const { return targets_.back(); }
     void applyTarget();
     void applyScissor();
+    bool isLetterboxed() const;
+    void clearBars();
     void applyStencil();
     void applyBlend(BlendFunc blend);
     void uploadVertices(const void* data, size_t bytes);
@@ -194,6 +214,7 @@ private:
     std::vector<PointVertex> points_;
     bool flushing_ = false;
 
+    Color4F barColor_{0.f, 0.f, 0.f, 1.f};
     bool blendKnown_ = false;
     BlendFunc currentBlend_;
     RenderStats frame_;
