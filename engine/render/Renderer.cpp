@@ -326,7 +326,13 @@ void Renderer::drawPoints(Texture2D* texture, ShaderProgram* program, BlendFunc 
     while (count > 0) {
         const size_t n = std::min(count, MAX_BATCH_VERTICES);
         prepareBatch(Primitive::Points, texture, program, blend, n);
+        const size_t first = points_.size();
         points_.insert(points_.end(), points, points + n);
+        // A scaled screen (a resized or high-DPI window) shows points as large as the rest of the world.
+        const Target& t = target();
+        const float pixelsPerPoint = static_cast<float>(t.viewport.width) / t.world.width;
+        if (pixelsPerPoint != 1.f)
+            for (size_t i = first; i < points_.size(); ++i) points_[i].size *= pixelsPerPoint;
         points += n;
         count -= n;
     }

@@ -39,7 +39,7 @@ struct Vertex {
 struct PointVertex {
     float x = 0.f, y = 0.f;
     Color4B color;
-    float size = 1.f;  // diameter in pixels (gl_PointSize)
+    float size = 1.f;  // diameter in points: gl_PointSize is this times the target's pixels per point
 };
 
 enum class BuiltinProgram {
@@ -108,6 +108,7 @@ public:
     void drawTriangles(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Vertex* vertices,
                        size_t vertexCount, const uint16_t* indices, size_t indexCount);
     // Points batch only with points. A null program uses PointSprite (PointDisc without texture).
+    // A program that sets gl_PointSize from its own uniforms works in pixels.
     void drawPoints(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const PointVertex* points,
                     size_t count);
     // Sends the pending batch to the GPU.

@@ -119,6 +119,20 @@ TEST_F(LetterboxTest, WorldDrawsInsideTheFitAndTheBarsKeepTheirColour) {
     }
 }
 
+TEST_F(LetterboxTest, PointsScaleWithTheWorld) {
+    renderer().setScreenTarget(kWidth, kHeight, {32.f, 64.f});  // two pixels a point, centred at pixel 64
+    const PointVertex disc{16.f, 32.f, CLIPPED, 8.f};
+    renderer().beginFrame();
+    renderer().clear(Color4F::fromBytes(WORLD));
+    renderer().drawPoints(nullptr, nullptr, BlendFunc{}, &disc, 1);
+    renderer().endFrame();
+    EXPECT_TRUE(colorNear(pixel(64, 64), CLIPPED));
+    EXPECT_TRUE(colorNear(pixel(70, 64), CLIPPED)) << "inside a radius of 4 points, 8 pixels";
+    EXPECT_TRUE(colorNear(pixel(64, 57), CLIPPED));
+    EXPECT_TRUE(colorNear(pixel(74, 64), WORLD));
+    EXPECT_TRUE(colorNear(pixel(64, 54), WORLD));
+}
+
 TEST_F(LetterboxTest, RenderTexturesKeepTheirOwnPixelsWhileTheScreenIsLetterboxed) {
     renderer().setScreenTarget(kWidth, kHeight, {64.f, 32.f});
     RenderTexture* canvas = RenderTexture::create(16, 16);
