@@ -5,12 +5,15 @@
 //   AffineFloorSameWork  the same products plus one matrix-times-point per bone influence of every
 //                        world vertex the frame writes (counted from the character below).
 // Counters: "per_bone" seconds per bone update (for SkeletonFrame everything included);
-// "affine_ops" matrix products plus point transforms per frame; "ratio" on a floor is
-// SkeletonFrame's time over that floor's, both measured in the same run (absent when the run
-// leaves SkeletonFrame out).
+// "affine_ops" matrix products plus point transforms per frame; "ratio" on a floor is the time of
+// one SkeletonFrame frame over one pass of that floor. The machine is shared, so the ratio is taken
+// from short slices of frame and floor run in turn, each side's fastest slice: a load spike during
+// one benchmark then cannot skew it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -152,21 +155,6 @@ std::vector<PointOp> pointOpsOf(const skeleton::Skeleton& s) {
     return ops;
 }
 
-// SkeletonFrame's seconds per frame in this run, for the floors' ratios; 0 until it has run.
-double gFrameSeconds = 0.0;
-
-using Clock = std::chrono::steady_clock;
-
-double secondsPerIteration(Clock::time_point start, const benchmark::State& state) {
-    return std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
-}
-
-void reportFloor(benchmark::State& state, double floorSeconds, int affineOps) {
-    reportPerBone(state);
-    state.counters["affine_ops"] = double(affineOps);
-    if (gFrameSeconds > 0.0 && floorSeconds > 0.0) state.counters["ratio"] = gFrameSeconds / floorSeconds;
-}
-
 struct Crowd {
     std::shared_ptr<skeleton::SkeletonData> data = makeCharacter();
     std::shared_ptr<skeleton::AnimationStateData> mixes = std::make_shared<skeleton::AnimationStateData>(data);
@@ -210,9 +198,7 @@ struct Crowd {
 
 void SkeletonFrame(benchmark::State& state) {
     Crowd crowd;
-    const auto start = Clock::now();
     for (auto _ : state) benchmark::DoNotOptimize(crowd.frame());
-    gFrameSeconds = secondsPerIteration(start, state);
     reportPerBone(state);
     state.counters["affine_ops"] = double(kBoneUpdates + kInstances * int(pointOpsOf(*crowd.skeletons[0]).size()));
 }
@@ -230,50 +216,75 @@ void SkeletonWorldTransforms(benchmark::State& state) {
 }
 BENCHMARK(SkeletonWorldTransforms)->Unit(benchmark::kMicrosecond);
 
-std::vector<engine::AffineTransform> floorLocals() {
-    std::vector<engine::AffineTransform> locals(kBoneUpdates);
-    for (int i = 0; i < kBoneUpdates; ++i) locals[size_t(i)] = {0.99f, 0.01f * float(i % 5), -0.01f, 1.01f, 12.f, 0.5f};
-    return locals;
-}
-
-// Each bone's world = parent world x local, for the skeleton at `base`.
-inline void composeBones(const std::vector<engine::AffineTransform>& locals,
-                         std::vector<engine::AffineTransform>& worlds, size_t base) {
-    worlds[base] = locals[base];
-    for (int i = 1; i < kBones; ++i)
-        worlds[base + size_t(i)] = worlds[base + size_t((i - 1) / 3)] * locals[base + size_t(i)];
-}
-
-// The per-bone floor: the bone products alone, with the locals already made.
-void AffineFloor(benchmark::State& state) {
-    const std::vector<engine::AffineTransform> locals = floorLocals();
-    std::vector<engine::AffineTransform> worlds(kBoneUpdates);
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        for (int n = 0; n < kInstances; ++n) composeBones(locals, worlds, size_t(n) * kBones);
-        benchmark::DoNotOptimize(worlds.data());
-        benchmark::ClobberMemory();
+// Frame time over floor time, from `kSlices` alternating slices of a few passes each, each side
+// taking its fastest slice.
+template <typename Floor>
+double pairedRatio(Crowd& crowd, Floor&& floor) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kSlices = 25, kFrames = 3, kFloors = 10;
+    double bestFrame = std::numeric_limits<double>::max(), bestFloor = bestFrame;
+    for (int slice = 0; slice < kSlices; ++slice) {
+        auto start = Clock::now();
+        for (int i = 0; i < kFrames; ++i) benchmark::DoNotOptimize(crowd.frame());
+        bestFrame = std::min(bestFrame, std::chrono::duration<double>(Clock::now() - start).count() / kFrames);
+        start = Clock::now();
+        for (int i = 0; i < kFloors; ++i) floor();
+        bestFloor = std::min(bestFloor, std::chrono::duration<double>(Clock::now() - start).count() / kFloors);
     }
-    reportFloor(state, secondsPerIteration(start, state), kBoneUpdates);
+    return bestFrame / bestFloor;
+}
+
+void reportFloor(benchmark::State& state, double ratio, int affineOps) {
+    reportPerBone(state);
+    state.counters["affine_ops"] = double(affineOps);
+    state.counters["ratio"] = ratio;
+}
+
+// Bones' world transforms from locals made ahead: each bone's world = parent world x local.
+struct BoneFloor {
+    std::vector<engine::AffineTransform> locals = std::vector<engine::AffineTransform>(kBoneUpdates);
+    std::vector<engine::AffineTransform> worlds = std::vector<engine::AffineTransform>(kBoneUpdates);
+
+    BoneFloor() {
+        for (int i = 0; i < kBoneUpdates; ++i)
+            locals[size_t(i)] = {0.99f, 0.01f * float(i % 5), -0.01f, 1.01f, 12.f, 0.5f};
+    }
+    // The skeleton starting at bone `base`.
+    void compose(size_t base) {
+        worlds[base] = locals[base];
+        for (int i = 1; i < kBones; ++i)
+            worlds[base + size_t(i)] = worlds[base + size_t((i - 1) / 3)] * locals[base + size_t(i)];
+    }
+};
+
+// The per-bone floor: the bone products alone.
+void AffineFloor(benchmark::State& state) {
+    BoneFloor bones;
+    auto pass = [&] {
+        for (int n = 0; n < kInstances; ++n) bones.compose(size_t(n) * kBones);
+        benchmark::DoNotOptimize(bones.worlds.data());
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state) pass();
+    Crowd crowd;
+    reportFloor(state, pairedRatio(crowd, pass), kBoneUpdates);
 }
 BENCHMARK(AffineFloor)->Unit(benchmark::kMicrosecond);
 
 // The same-work floor: the bone products, then every point the frame transforms, each by its
 // bone's new world, into one buffer per skeleton as the frame does.
 void AffineFloorSameWork(benchmark::State& state) {
-    const Crowd crowd;
+    Crowd crowd;
     const std::vector<PointOp> ops = pointOpsOf(*crowd.skeletons[0]);
-    const std::vector<engine::AffineTransform> locals = floorLocals();
-    std::vector<engine::AffineTransform> worlds(kBoneUpdates);
+    BoneFloor bones;
     std::vector<float> out(ops.size() * 2);
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    auto pass = [&] {
         for (int n = 0; n < kInstances; ++n) {
             const size_t base = size_t(n) * kBones;
-            composeBones(locals, worlds, base);
+            bones.compose(base);
             float* o = out.data();
             for (const PointOp& op : ops) {
-                const engine::AffineTransform& m = worlds[base + size_t(op.bone)];
+                const engine::AffineTransform& m = bones.worlds[base + size_t(op.bone)];
                 o[0] = m.a * op.x + m.c * op.y + m.tx;
                 o[1] = m.b * op.x + m.d * op.y + m.ty;
                 o += 2;
@@ -281,8 +292,9 @@ void AffineFloorSameWork(benchmark::State& state) {
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
         }
-    }
-    reportFloor(state, secondsPerIteration(start, state), kBoneUpdates + kInstances * int(ops.size()));
+    };
+    for (auto _ : state) pass();
+    reportFloor(state, pairedRatio(crowd, pass), kBoneUpdates + kInstances * int(ops.size()));
 }
 BENCHMARK(AffineFloorSameWork)->Unit(benchmark::kMicrosecond);
 
