@@ -47,26 +47,11 @@ uint64_t Timeline::propertyId() const {
 }
 
 inline int Timeline::keyAt(float time) const {
-    const int n = int(times.size());
-    if (n == 0) return -1;
-    const float* t = times.data();
-    // Keys are mostly evenly spaced: the guess from the key rate is right or one off, and each
-    // candidate is checked against the keys, so the answer is upper_bound's (NaN included).
-    const float at = (time - t[0]) * keyRate_;
-    const int guess = at > 0.f ? (at < float(n - 1) ? int(at) : n - 1) : 0;
-    auto holds = [&](int k) { return (k < 0 || !(time < t[k])) && (k + 1 >= n || time < t[k + 1]); };
-    if (holds(guess)) return guess;
-    if (guess + 1 < n && holds(guess + 1)) return guess + 1;
-    if (holds(guess - 1)) return guess - 1;
-    return int(std::upper_bound(t, t + n, time) - t) - 1;
+    auto after = std::upper_bound(times.begin(), times.end(), time);
+    return int(after - times.begin()) - 1;
 }
 
 void Timeline::prepare() {
-    keyRate_ = 0.f;
-    if (times.size() > 1) {
-        const float span = times.back() - times.front();
-        if (span > 0.f && std::isfinite(span)) keyRate_ = float(times.size() - 1) / span;
-    }
     curveSamples_.clear();
     curveSampleStart_.assign(curves.size(), -1);
     for (size_t k = 0; k < curves.size(); ++k) {
@@ -90,76 +75,49 @@ inline float Timeline::fraction(int k, float time) const {
     return curve.apply(t);
 }
 
-// Out of line, like applyDeform: keeps the bone and colour path of apply() small.
-[[gnu::noinline]] void Timeline::applyDiscrete(Skeleton& skeleton, int k, float alpha, bool setupBase) const {
-    // Discrete values: the keyed one wins from half weight up; below, the base stays.
-    if (alpha < 0.5f || k < 0) {
-        if (!setupBase || alpha >= 0.5f) return;
+void Timeline::apply(Skeleton& skeleton, float time, float alpha, MixFrom from) const {
+    if (type == TimelineType::Event) return;
+    int k = keyAt(time);
+    const bool setupBase = from == MixFrom::Setup;
+
+    if (type == TimelineType::Attachment || type == TimelineType::DrawOrder) {
+        // Discrete values: the keyed one wins from half weight up; below, the base stays.
+        if (alpha < 0.5f || k < 0) {
+            if (!setupBase || alpha >= 0.5f) return;
+            if (type == TimelineType::DrawOrder) {
+                auto& order = skeleton.drawOrder();
+                for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+            } else {
+                Slot& slot = skeleton.slots()[size_t(target)];
+                slot.setAttachment(skeleton.getAttachment(target, slot.data().attachmentName));
+            }
+            return;
+        }
         if (type == TimelineType::DrawOrder) {
+            const std::vector<int>& keyed = drawOrders[size_t(k)];
             auto& order = skeleton.drawOrder();
-            for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+            if (keyed.empty()) {
+                for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+            } else {
+                order = keyed;
+            }
         } else {
             Slot& slot = skeleton.slots()[size_t(target)];
-            slot.setAttachment(skeleton.getAttachment(target, slot.data().attachmentName));
+            const std::string& name = attachmentNames[size_t(k)];
+            if (slot.attachment() && slot.attachment()->name() == name) return;
+            slot.setAttachment(skeleton.getAttachment(target, name));
         }
         return;
     }
-    if (type == TimelineType::DrawOrder) {
-        const std::vector<int>& keyed = drawOrders[size_t(k)];
-        auto& order = skeleton.drawOrder();
-        if (keyed.empty()) {
-            for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-        } else {
-            order = keyed;
-        }
-    } else {
-        Slot& slot = skeleton.slots()[size_t(target)];
-        const std::string& name = attachmentNames[size_t(k)];
-        if (slot.attachment() && slot.attachment()->name() == name) return;
-        slot.setAttachment(skeleton.getAttachment(target, name));
-    }
-}
-
-[[gnu::noinline]] void Timeline::applyDeform(Skeleton& skeleton, int k, float f, float alpha, bool setupBase) const {
-    Slot& slot = skeleton.slots()[size_t(target)];
-    if (slot.attachment() != attachment || attachment == nullptr) return;
-    const int length = attachment->deformLength();
-    const bool weighted = attachment->isWeighted();
-    auto setupAt = [&](int i) {
-        return weighted ? attachment->vertices[size_t(i / 2 * 3 + i % 2)] : attachment->vertices[size_t(i)];
-    };
-    const bool hadDeform = int(slot.deform.size()) == length;
-    if (!hadDeform) slot.deform.resize(size_t(length));
-    const std::vector<float>& d0 = deforms[size_t(k)];
-    const std::vector<float>* d1 = k + 1 < int(times.size()) ? &deforms[size_t(k) + 1] : nullptr;
-    for (int i = 0; i < length; ++i) {
-        float o0 = d0.empty() ? 0.f : d0[size_t(i)];
-        float offset = o0;
-        if (d1) offset += ((d1->empty() ? 0.f : (*d1)[size_t(i)]) - o0) * f;
-        float setup = setupAt(i);
-        float base = (setupBase || !hadDeform) ? setup : slot.deform[size_t(i)];
-        slot.deform[size_t(i)] = blend(base, setup + offset, alpha);
-    }
-}
-
-void Timeline::apply(Skeleton& skeleton, float time, float alpha, MixFrom from) const {
-    const bool setupBase = from == MixFrom::Setup;
-    switch (type) {
-        case TimelineType::Event: return;
-        case TimelineType::Attachment:
-        case TimelineType::DrawOrder: applyDiscrete(skeleton, keyAt(time), alpha, setupBase); return;
-        default: break;
-    }
-    const int k = keyAt(time);
     if (k < 0) return;
 
     const int last = int(times.size()) - 1;
     const int stride = valueStride(type);
-    const bool between = k < last;
-    const float f = between ? fraction(k, time) : 0.f;
-    const float* v0 = values.data() + size_t(k) * size_t(stride);
+    float f = k < last ? fraction(k, time) : 0.f;
     auto value = [&](int component) {
-        return between ? v0[component] + (v0[stride + component] - v0[component]) * f : v0[component];
+        float v0 = values[size_t(k * stride + component)];
+        if (k >= last) return v0;
+        return v0 + (values[size_t((k + 1) * stride + component)] - v0) * f;
     };
 
     switch (type) {
@@ -198,7 +156,28 @@ void Timeline::apply(Skeleton& skeleton, float time, float alpha, MixFrom from) 
                           blend(base.b, value(2), alpha), blend(base.a, value(3), alpha)};
             break;
         }
-        case TimelineType::Deform: applyDeform(skeleton, k, f, alpha, setupBase); break;
+        case TimelineType::Deform: {
+            Slot& slot = skeleton.slots()[size_t(target)];
+            if (slot.attachment() != attachment || attachment == nullptr) return;
+            const int length = attachment->deformLength();
+            const bool weighted = attachment->isWeighted();
+            auto setupAt = [&](int i) {
+                return weighted ? attachment->vertices[size_t(i / 2 * 3 + i % 2)] : attachment->vertices[size_t(i)];
+            };
+            const bool hadDeform = int(slot.deform.size()) == length;
+            if (!hadDeform) slot.deform.resize(size_t(length));
+            const std::vector<float>& d0 = deforms[size_t(k)];
+            const std::vector<float>* d1 = k < last ? &deforms[size_t(k) + 1] : nullptr;
+            for (int i = 0; i < length; ++i) {
+                float o0 = d0.empty() ? 0.f : d0[size_t(i)];
+                float offset = o0;
+                if (d1) offset += ((d1->empty() ? 0.f : (*d1)[size_t(i)]) - o0) * f;
+                float setup = setupAt(i);
+                float base = (setupBase || !hadDeform) ? setup : slot.deform[size_t(i)];
+                slot.deform[size_t(i)] = blend(base, setup + offset, alpha);
+            }
+            break;
+        }
         default: break;
     }
 }

@@ -59,18 +59,11 @@ private:
     // Per Bézier key, kCurveSegments + 1 values of the curve at even time fractions.
     std::vector<float> curveSamples_;
     std::vector<int> curveSampleStart_;  // per key; -1 when not Bézier
-    // Keys per second between the first and the last key, to guess the key at a time before
-    // checking it; 0 when there is nothing to guess from (the search then does it all).
-    float keyRate_ = 0.f;
 
     // Index of the last key at or before `time`; -1 before the first.
     int keyAt(float time) const;
     // Position between key `k` and the next, shaped by key k's curve.
     float fraction(int k, float time) const;
-    // Attachment and draw-order keys at key `k` (-1 before the first).
-    void applyDiscrete(Skeleton& skeleton, int k, float alpha, bool setupBase) const;
-    // Deform keys between key `k` and the next at fraction `f`.
-    void applyDeform(Skeleton& skeleton, int k, float f, float alpha, bool setupBase) const;
 };
 
 }  // namespace skeleton
