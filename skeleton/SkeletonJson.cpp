@@ -52,11 +52,15 @@ private:
         JsonReader& reader;
         size_t size;
     };
-    Scope key(std::string_view name) { return Scope(*this, path_.empty() ? std::string(name) : "." + std::string(name)); }
+    Scope key(std::string_view name) {
+        return Scope(*this, path_.empty() ? std::string(name) : "." + std::string(name));
+    }
     Scope index(size_t i) { return Scope(*this, "[" + std::to_string(i) + "]"); }
     Scope named(std::string_view name) { return Scope(*this, "[\"" + std::string(name) + "\"]"); }
 
-    [[noreturn]] void fail(std::string message) const { throw LoadFault{path_.empty() ? "document" : path_, std::move(message)}; }
+    [[noreturn]] void fail(std::string message) const {
+        throw LoadFault{path_.empty() ? "document" : path_, std::move(message)};
+    }
 
     template <class F>
     void checked(F&& check) {
@@ -104,7 +108,9 @@ private:
     }
     long long integer(const Json& value, long long lo, long long hi) {
         if (!value.is_number_integer()) fail("expected an integer");
-        long long v = value.is_number_unsigned() && value.get<unsigned long long>() > (1ull << 62) ? hi + 1 : value.get<long long>();
+        long long v = value.is_number_unsigned() && value.get<unsigned long long>() > (1ull << 62)
+                          ? hi + 1
+                          : value.get<long long>();
         if (v < lo || v > hi) fail("integer out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
         return v;
     }
@@ -127,6 +133,15 @@ private:
         auto scope = key(name);
         return string(*value, limit);
     }
+    // One of a field's named values; the first name is the default.
+    template <class E, size_t N>
+    E choice(const Json& object, const char* field, const std::pair<const char*, E> (&names)[N]) {
+        const std::string text = string(object, field, names[0].first);
+        for (const auto& [valueName, value] : names)
+            if (text == valueName) return value;
+        auto scope = key(field);
+        fail("unknown " + std::string(field) + " \"" + text + "\"");
+    }
     std::string name(const Json& object, const char* field = "name") {
         const Json* value = member(object, field, true);
         auto scope = key(field);
@@ -142,9 +157,10 @@ private:
             int v = 0;
             for (size_t k = i; k < i + 2; ++k) {
                 char ch = s[k];
-                int digit = ch >= '0' && ch <= '9' ? ch - '0'
-                          : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                          : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+                int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                            : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                            : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                     : -1;
                 if (digit < 0) fail("colour must be hexadecimal");
                 v = v * 16 + digit;
             }
@@ -230,15 +246,12 @@ private:
             bone.scaleY = number(b, "scaleY", 1.f);
             bone.shearX = number(b, "shearX", 0.f);
             bone.shearY = number(b, "shearY", 0.f);
-            std::string inherit = string(b, "inherit", "normal");
-            if (inherit == "normal") bone.inherit = Inherit::Normal;
-            else if (inherit == "onlyTranslation") bone.inherit = Inherit::OnlyTranslation;
-            else if (inherit == "noRotation") bone.inherit = Inherit::NoRotation;
-            else if (inherit == "noScale") bone.inherit = Inherit::NoScale;
-            else {
-                auto inner = key("inherit");
-                fail("unknown inherit \"" + inherit + "\"");
-            }
+            static constexpr std::pair<const char*, Inherit> kInherits[] = {
+                {"normal", Inherit::Normal},
+                {"onlyTranslation", Inherit::OnlyTranslation},
+                {"noRotation", Inherit::NoRotation},
+                {"noScale", Inherit::NoScale}};
+            bone.inherit = choice(b, "inherit", kInherits);
             data_->bones.push_back(std::move(bone));
         }
     }
@@ -266,15 +279,11 @@ private:
             }
             slot.color = color(s, "color");
             slot.attachmentName = string(s, "attachment", "", limits::kNameBytes);
-            std::string blendName = string(s, "blend", "normal");
-            if (blendName == "normal") slot.blendMode = BlendMode::Normal;
-            else if (blendName == "additive") slot.blendMode = BlendMode::Additive;
-            else if (blendName == "multiply") slot.blendMode = BlendMode::Multiply;
-            else if (blendName == "screen") slot.blendMode = BlendMode::Screen;
-            else {
-                auto inner = key("blend");
-                fail("unknown blend \"" + blendName + "\"");
-            }
+            static constexpr std::pair<const char*, BlendMode> kBlends[] = {{"normal", BlendMode::Normal},
+                                                                            {"additive", BlendMode::Additive},
+                                                                            {"multiply", BlendMode::Multiply},
+                                                                            {"screen", BlendMode::Screen}};
+            slot.blendMode = choice(s, "blend", kBlends);
             data_->slots.push_back(std::move(slot));
         }
     }
@@ -453,7 +462,8 @@ private:
             }
             fail("unknown curve \"" + s + "\"");
         }
-        if (!value->is_array() || value->size() != 4) fail("a curve is \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
+        if (!value->is_array() || value->size() != 4)
+            fail("a curve is \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
         c.type = CurveType::Bezier;
         c.cx1 = number((*value)[0]);
         c.cy1 = number((*value)[1]);
@@ -517,11 +527,16 @@ private:
                     Timeline timeline;
                     timeline.target = bone;
                     float fallback = 0.f, factor = 1.f;
-                    if (tl.key() == "rotate") timeline.type = TimelineType::Rotate;
-                    else if (tl.key() == "translate") timeline.type = TimelineType::Translate, factor = scale_;
-                    else if (tl.key() == "scale") timeline.type = TimelineType::Scale, fallback = 1.f;
-                    else if (tl.key() == "shear") timeline.type = TimelineType::Shear;
-                    else fail("unknown bone timeline \"" + tl.key() + "\"");
+                    if (tl.key() == "rotate")
+                        timeline.type = TimelineType::Rotate;
+                    else if (tl.key() == "translate")
+                        timeline.type = TimelineType::Translate, factor = scale_;
+                    else if (tl.key() == "scale")
+                        timeline.type = TimelineType::Scale, fallback = 1.f;
+                    else if (tl.key() == "shear")
+                        timeline.type = TimelineType::Shear;
+                    else
+                        fail("unknown bone timeline \"" + tl.key() + "\"");
                     readKeys(tl.value(), timeline, true, [&](const Json& k) {
                         if (timeline.type == TimelineType::Rotate) {
                             timeline.values.push_back(number(k, "value", 0.f));
@@ -691,8 +706,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SkeletonData> SkeletonJson::parse(std::string_view text, std::string_view fileName,
-                                                  const Atlas* atlas, float scale) {
+std::unique_ptr<SkeletonData> SkeletonJson::parse(std::string_view text, std::string_view fileName, const Atlas* atlas,
+                                                  float scale) {
     if (text.empty()) {
         engine::Log::error("skeleton ", fileName, ": empty file");
         return nullptr;
