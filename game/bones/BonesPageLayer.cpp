@@ -1,6 +1,7 @@
 #include "game/bones/BonesPageLayer.h"
 
 #include "game/GameManager.h"
+#include "game/menus/StandInBackground.h"
 #include "game/menus/StandInButton.h"
 
 BonesPageLayer* BonesPageLayer::create() {
@@ -10,6 +11,7 @@ BonesPageLayer* BonesPageLayer::create() {
 bool BonesPageLayer::init() {
     if (!KORVO_PageLayer::init()) return false;
     const engine::Size screen = getScreenSize();
+    if (engine::Sprite* background = StandInBackground::create("bg_ossa.jpg", screen)) addChild(background, 0);
     addChild(StandInButton::create("btn_back.png", {screen.width * 0.08f, screen.height * 0.9f},
                                    [this] { backButtonClick(); }),
              1);

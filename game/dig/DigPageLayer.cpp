@@ -1,6 +1,7 @@
 #include "game/dig/DigPageLayer.h"
 
 #include "game/GameManager.h"
+#include "game/menus/StandInBackground.h"
 #include "game/menus/StandInButton.h"
 
 DigPageLayer* DigPageLayer::create() {
@@ -10,6 +11,7 @@ DigPageLayer* DigPageLayer::create() {
 bool DigPageLayer::init() {
     if (!KORVO_PageLayer::init()) return false;
     const engine::Size screen = getScreenSize();
+    if (engine::Sprite* background = StandInBackground::create("bg_scavo.png", screen)) addChild(background, 0);
     addChild(StandInButton::create("btn_back.png", {screen.width * 0.08f, screen.height * 0.9f},
                                    [this] { backButtonClick(); }),
              1);

@@ -2,6 +2,7 @@
 
 #include "KORVO/KORVO_LocalizedString.h"
 #include "game/GameManager.h"
+#include "game/menus/StandInBackground.h"
 #include "game/menus/StandInButton.h"
 
 GameSelectorPageLayer* GameSelectorPageLayer::create() {
@@ -11,6 +12,7 @@ GameSelectorPageLayer* GameSelectorPageLayer::create() {
 bool GameSelectorPageLayer::init() {
     if (!KORVO_PageLayer::init()) return false;
     const engine::Size screen = getScreenSize();
+    if (engine::Sprite* background = StandInBackground::create("bg_main.jpg", screen)) addChild(background, 0);
     addChild(StandInButton::create("main_btn_puzzle.png", {screen.width * 0.834f, screen.height * 0.4622f},
                                    [this] { puzzlesButtonClick(); }),
              1);
