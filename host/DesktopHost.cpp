@@ -48,7 +48,7 @@ int DesktopHost::run(const HostOptions& options, std::vector<ScriptCommand> scri
     if (scripted) runner.emplace(std::move(script), session, scriptName);
     const bool fixedSteps = scripted || options.frames.has_value();
     const uint64_t limit = options.frames ? *options.frames : std::numeric_limits<uint64_t>::max();
-    const float dt = static_cast<float>(ScriptRunner::FRAME_SECONDS);
+    const double dt = ScriptRunner::FRAME_SECONDS;
     const uint64_t ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
 
     int code = 0;
@@ -75,7 +75,7 @@ int DesktopHost::run(const HostOptions& options, std::vector<ScriptCommand> scri
             }
             break;
         }
-        session.frame(fixedSteps ? dt : -1.f);
+        session.frame(fixedSteps ? dt : -1.0);
         ++frames;
 
         // Without vsync (some drivers ignore it) the loop would spin: keep to about 60 frames a second.

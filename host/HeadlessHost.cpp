@@ -23,7 +23,7 @@ int HeadlessHost::run(const HostOptions& options, std::vector<ScriptCommand> scr
     const uint64_t limit = options.frames ? *options.frames
                            : scripted     ? std::numeric_limits<uint64_t>::max()
                                           : DEFAULT_FRAMES;
-    const float dt = static_cast<float>(ScriptRunner::FRAME_SECONDS);
+    const double dt = ScriptRunner::FRAME_SECONDS;
 
     int code = 0;
     uint64_t frames = 0;

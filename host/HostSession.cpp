@@ -229,9 +229,9 @@ WindowInput::View HostSession::windowView() const {
     return view;
 }
 
-void HostSession::frame(float dt) {
+void HostSession::frame(double dt) {
     drewThisFrame_ = false;
-    if (dt < 0.f) {
+    if (dt < 0.0) {
         director().mainLoop();
     } else {
         director().mainLoop(dt);

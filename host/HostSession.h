@@ -44,7 +44,7 @@ public:
 
     bool start(std::string& error);
     // One frame of exactly `dt` seconds, or (dt < 0) of the time since the last frame.
-    void frame(float dt);
+    void frame(double dt);
     bool hasEnded() const;
     // Lets the application save, flushes the settings, ends the director; safe to call twice.
     void finish();

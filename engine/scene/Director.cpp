@@ -77,20 +77,20 @@ void Director::mainLoop() {
     // A clock that jumps back (a reset, a changed system time) gives no negative step.
     if (dt < 0.0) dt = 0.0;
     lastClockTime_ = now;
-    mainLoop(static_cast<float>(dt));
+    mainLoop(dt);
 }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(double dt) {
     if (ending_) {
         endNow();
         return;
     }
     if (!animating_) return;
 
-    deltaTime_ = paused_ ? 0.f : dt;
+    deltaTime_ = paused_ ? 0.f : static_cast<float>(dt);
     if (!paused_) {
         totalTime_ += dt;
-        scheduler_->update(dt);
+        scheduler_->update(static_cast<float>(dt));
     }
     if (nextScene_) applyNextScene();
     if (runningScene_ && drawHook_) drawHook_(*runningScene_);

@@ -67,8 +67,8 @@ public:
     // --- The loop ---------------------------------------------------------------------------------------
     // One frame with dt measured on the clock since the previous call.
     void mainLoop();
-    // One frame of exactly dt seconds.
-    void mainLoop(float dt);
+    // One frame of exactly dt seconds (in double, so that fixed steps of 1/60 s add up exactly).
+    void mainLoop(double dt);
     // A stopped loop does nothing per frame (no updates, no drawing) until started again.
     void stopAnimation() { animating_ = false; }
     void startAnimation();
