@@ -56,7 +56,7 @@ bool KORVO_SkeletonNode::initWithJson(const std::string& jsonFile, const std::st
 
 bool KORVO_SkeletonNode::initWithBinary(const std::string& skelFile, const std::string& atlasFile,
                                         bool disableDispatcherFlag) {
-    return init() && attach(skeleton::SkeletonNode::create(skelFile, atlasFile, 1.f), disableDispatcherFlag);
+    return initWithJson(skelFile, atlasFile, disableDispatcherFlag);
 }
 
 bool KORVO_SkeletonNode::attach(skeleton::SkeletonNode* node, bool disableDispatcherFlag) {
