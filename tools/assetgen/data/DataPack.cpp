@@ -320,7 +320,7 @@ bool writeFontAliases(const json& fonts, const std::filesystem::path& source, Wr
 }  // namespace
 
 DataSources DataSources::inRepository() {
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+    const std::filesystem::path here = artSourceDir() / "data";
     return {here / "layout.json", here / "fonts.json", here.parent_path() / "dinosaurs.json"};
 }
 

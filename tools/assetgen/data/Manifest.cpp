@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/assetgen/art/ArtPack.h"
 #include "tools/assetgen/text/TextPack.h"
 
 namespace assetgen {
@@ -85,7 +86,7 @@ bool matches(const std::string& pattern, const std::string& name) {
 }  // namespace
 
 std::filesystem::path Manifest::inRepository() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "manifest";
+    return artSourceDir() / "manifest";
 }
 
 bool Manifest::load(const std::filesystem::path& path, std::string& error) {

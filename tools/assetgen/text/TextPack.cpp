@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "tools/assetgen/art/ArtPack.h"
 #include "tools/assetgen/text/NotebookText.h"
 
 namespace assetgen {
@@ -144,7 +145,7 @@ const std::vector<std::string>& textLanguages() {
 }
 
 TextSources TextSources::inRepository() {
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+    const std::filesystem::path here = artSourceDir() / "text";
     return {here / "ui.json", here / "dinosaur_texts.json", here.parent_path() / "dinosaurs.json"};
 }
 
