@@ -140,7 +140,7 @@ SvgPictures UiArt::pictures() {
     }
     add(out, {"main_btn_ossa.png", 240, 240, signBoard(240, 240, kWood, "bone", true, "#d9a860")});
     add(out, {"main_btn_othergames.png", 220, 170, signBoard(220, 170, kPurple, "games")});
-    add(out, round("main_btn_settings.png", 150, "#8a8a8a", "gear"));
+    add(out, round("main_btn_settings.png", 112, "#8a8a8a", "gear"));
     add(out, {"advplaceholder.png", 200, 150,
               K::doc(200, 150,
                      "<rect x='10' y='10' width='180' height='130' rx='20' fill='#ffffff' opacity='0.85'/>" +
