@@ -25,7 +25,8 @@ constexpr float kTolerance = 0.01f;
 class GameSelectorPageLayerTest : public MenuPageTest {
 protected:
     GameSelectorPageLayer* start(engine::Size window = {1024.f, 768.f}) {
-        GameSelectorPageLayer* page = MenuPageTest::start<GameSelectorPageLayer>(GameManager::SceneGameSelector, window);
+        GameSelectorPageLayer* page =
+            MenuPageTest::start<GameSelectorPageLayer>(GameManager::SceneGameSelector, window);
         EXPECT_NE(page, nullptr);
         return page;
     }
