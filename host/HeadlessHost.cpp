@@ -47,6 +47,7 @@ int HeadlessHost::run(const HostOptions& options, std::vector<ScriptCommand> scr
         session.frame(dt);
         ++frames;
     }
+    if (session.endedByGame()) session.recordEndOfGame(runner ? runner->commandsLeft() : 0);
     session.finish();
     return code;
 }
