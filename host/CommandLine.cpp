@@ -183,7 +183,9 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
   --showcase          runs the engine showcase scene instead of the game
   --help              this text
 
-Exit codes: 0 done; 1 a failure at run time; 2 a bad command line or script.
+Relative paths are taken from the working directory.
+Exit codes: 0 done; 1 a failure at run time (headless: a file that could not be saved, too);
+2 a bad command line or script.
 )";
 }
 

@@ -63,13 +63,26 @@ std::string defaultAssets() {
     return base.empty() ? std::string("assets") : base + "../assets";
 }
 
+// Every folder and file named on the command line is taken from the working directory at start, so
+// nothing is joined to a relative folder twice and no later change of directory moves it.
+void makePathsAbsolute(HostOptions& options) {
+    for (std::string* path : {&options.assets, &options.data, &options.shots, &options.trace}) {
+        std::error_code error;
+        if (path->empty()) continue;
+        const fs::path absolute = fs::absolute(*path, error);
+        if (!error) *path = absolute.lexically_normal().string();
+    }
+}
+
 uint64_t seedFromTime() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 }  // namespace
 
-HostSession::HostSession(HostOptions options, bool headless) : options_(std::move(options)), headless_(headless) {}
+HostSession::HostSession(HostOptions options, bool headless) : options_(std::move(options)), headless_(headless) {
+    makePathsAbsolute(options_);
+}
 
 HostSession::~HostSession() { finish(); }
 
@@ -119,6 +132,7 @@ bool HostSession::start(std::string& error) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     started_ = true;
+    failedWritesBefore_ = engine::FileUtils::getInstance().getFailedWriteCount();
     // Video and the GL library are held until the process ends: unloading the GL driver with the
     // window would turn what it keeps until exit into leaks of no known library in leak checks.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
@@ -238,6 +252,10 @@ void HostSession::frame(double dt) {
     }
     // A stopped loop draws nothing; showing the untouched back buffer would flicker.
     if (!headless_ && drewThisFrame_ && context_) context_->swapBuffers();
+}
+
+size_t HostSession::failedWrites() const {
+    return engine::FileUtils::getInstance().getFailedWriteCount() - failedWritesBefore_;
 }
 
 bool HostSession::hasEnded() const { return director().hasEnded(); }

@@ -268,8 +268,7 @@ bool Settings::flush() {
     if (changedKeys_.empty()) return true;
     const std::string path = getFilePath();
     if (writeRefused_) {
-        Log::error("settings: not writing '", path, "': an unreadable copy is still in its place");
-        return false;
+        return FileUtils::getInstance().reportFailedWrite(path, "an unreadable copy is still in its place");
     }
 
     pugi::xml_document document;
