@@ -183,6 +183,37 @@ TEST(FailedSave, AProgressFileThatCannotBeCopiedAsideIsNotWrittenOver) {
     EXPECT_EQ(readFile((data / "found_dinosauro.xml").string()), broken) << readFile(output);
 }
 
+TEST(DamagedSettings, OneUnreadableValueCostsOnlyThatValue) {
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path data = scratch.path() / "data";
+    const std::string damaged =
+        "<settings><bool key=\"MUSIC_DISABLED\">true</bool><bool key=\"SFX_DISABLED\">true</bool>"
+        "<int key=\"POS_PEDINA\">abc</int><bool key=\"UDEF_FIRSTRUN\">false</bool>"
+        "<string key=\"LAST_VERSION_INSTALLED\">1.0</string></settings>";
+    writeText(data / "settings.xml", damaged);
+    writeText(scratch.path() / "script.jsonl", "{\"wait\": 10}\n{\"quit\": true}\n");
+    const std::string output = (scratch.path() / "output.txt").string();
+    ASSERT_EQ(
+        runProgram("--headless --data " + data.string() + " --script " + (scratch.path() / "script.jsonl").string() +
+                       " --trace " + (scratch.path() / "trace.jsonl").string(),
+                   output),
+        0)
+        << readFile(output);
+    EXPECT_EQ(readFile((data / "settings.xml.bad").string()), damaged);
+    const std::string kept = readFile((data / "settings.xml").string());
+    for (const char* entry : {"<bool key=\"MUSIC_DISABLED\">true</bool>", "<bool key=\"SFX_DISABLED\">true</bool>",
+                              "<bool key=\"UDEF_FIRSTRUN\">false</bool>"}) {
+        EXPECT_NE(kept.find(entry), std::string::npos) << entry << " in " << kept;
+    }
+    EXPECT_EQ(kept.find("abc"), std::string::npos) << kept;
+    // The choices were read back, not set again as on a first run.
+    const std::vector<json> trace = readTrace((scratch.path() / "trace.jsonl").string());
+    for (const json& written : eventsOf(trace, "settings written")) {
+        EXPECT_FALSE(written["values"].contains("MUSIC_DISABLED")) << written.dump();
+    }
+}
+
 TEST(FailedSave, SettingsWithAFolderInTheirPlaceAreReportedAndTheRunFails) {
     ScratchFolder scratch;
     ASSERT_FALSE(scratch.path().empty());
