@@ -168,7 +168,8 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
 
   --headless          no window; frames step at exactly 1/60 s whatever the wall time
   --size WxH          window size in points (default 1024x768)
-  --assets DIR        the asset pack (default: the assets folder of the build)
+  --assets DIR        the asset pack (default: the assets folder of the build); a folder
+                      with neither ArchMap.xml nor bg_white.png is refused with code 2
   --data DIR          the writable directory for settings and progress
                       (default: ~/.local/share/ossavale; headless: a fresh temporary folder)
   --language CODE     language of the texts, e.g. en, it, de (default: from LANG; headless: en)

@@ -23,6 +23,7 @@
 #include "engine/sprite/AnimationCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/TextureCache.h"
+#include "host/AssetPack.h"
 #include "host/GameApp.h"
 #include "host/HostBridge.h"
 #include "host/SceneDump.h"
@@ -53,16 +54,6 @@ std::string languageFromEnvironment() {
     return "en";
 }
 
-std::string defaultAssets() {
-    std::string base;
-    if (char* path = SDL_GetBasePath()) {
-        base = path;
-        SDL_free(path);
-    }
-    // The program is built into <build>/host/; the asset generator writes <build>/assets.
-    return base.empty() ? std::string("assets") : base + "../assets";
-}
-
 // Every folder and file named on the command line is taken from the working directory at start, so
 // nothing is joined to a relative folder twice and no later change of directory moves it.
 void makePathsAbsolute(HostOptions& options) {
@@ -88,7 +79,7 @@ HostSession::~HostSession() { finish(); }
 
 bool HostSession::setUpFiles(std::string& error) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    std::string assets = options_.assets.empty() ? defaultAssets() : options_.assets;
+    std::string assets = AssetPack::folderFor(options_);
     std::error_code ignored;
     if (!fs::is_directory(assets, ignored)) {
         engine::Log::warning("host: the asset folder '", assets, "' does not exist; pictures and sounds will be missing");

@@ -2,6 +2,7 @@
 // line, saves that fail, the asset folder and the photos folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -111,6 +112,55 @@ INSTANTIATE_TEST_SUITE_P(
                          {"ossavale-data/settings.xml"},
                          {"ossavale-data/ossavale-data"}}),
     [](const ::testing::TestParamInfo<RelativePathCase>& param) { return std::string(param.param.what); });
+
+// --- The asset folder --------------------------------------------------------------------------------
+
+struct AssetFolderCase {
+    enum class Made { Nothing, PlainFile, Folder };
+    const char* what;
+    std::string folder;  // under the test's folder
+    Made made;
+    std::vector<std::string> files;  // copied from the pack into the folder
+    int code;
+    std::string message;  // expected in the output, with the folder's name
+};
+
+void PrintTo(const AssetFolderCase& c, std::ostream* out) {
+    *out << c.what << " (--assets " << c.folder << ")";
+}
+
+class AssetFolderTest : public ::testing::TestWithParam<AssetFolderCase> {};
+
+TEST_P(AssetFolderTest, NoAssetPackIsABadCommandLine) {
+    const AssetFolderCase& c = GetParam();
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path folder = scratch.path() / c.folder;
+    if (c.made == AssetFolderCase::Made::PlainFile) writeText(folder, "not a folder");
+    if (c.made == AssetFolderCase::Made::Folder) fs::create_directories(folder);
+    for (const std::string& name : c.files) fs::copy_file(fs::path(kAssets) / name, folder / name);
+    const std::string output = (scratch.path() / "output.txt").string();
+    const int code = runProgram("--headless --frames 30 --assets " + folder.string(), output);
+    const std::string log = readFile(output);
+    EXPECT_EQ(code, c.code) << log;
+    if (!c.message.empty()) {
+        EXPECT_NE(log.find("'" + folder.string() + "' " + c.message), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one clear line: " << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoPack, AssetFolderTest,
+    ::testing::Values(
+        AssetFolderCase{"missing", "nowhere", AssetFolderCase::Made::Nothing, {}, 2, "does not exist"},
+        AssetFolderCase{"aFile", "pack.zip", AssetFolderCase::Made::PlainFile, {}, 2, "is not a folder"},
+        AssetFolderCase{"empty", "empty", AssetFolderCase::Made::Folder, {}, 2, "holds no asset pack"},
+        AssetFolderCase{
+            "otherFiles", "other", AssetFolderCase::Made::Folder, {"1.png", "1.mp3"}, 2, "holds no asset pack"},
+        // A pack with files missing still runs, logging each one it cannot find.
+        AssetFolderCase{"onlyTheMap", "map", AssetFolderCase::Made::Folder, {"ArchMap.xml"}, 0, ""},
+        AssetFolderCase{"onlyTheBackground", "white", AssetFolderCase::Made::Folder, {"bg_white.png"}, 0, ""}),
+    [](const ::testing::TestParamInfo<AssetFolderCase>& param) { return std::string(param.param.what); });
 
 // --- Saves that fail --------------------------------------------------------------------------------
 
