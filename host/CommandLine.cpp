@@ -107,6 +107,7 @@ std::optional<HostOptions> CommandLine::parse(const std::vector<std::string>& ar
         {"--script", text(options.script)},
         {"--trace", text(options.trace)},
         {"--shots", text(options.shots)},
+        {"--photos", text(options.photos)},
         {"--frames",
          [&](const std::string& value, std::string& fault) {
              uint64_t frames = 0;
@@ -180,6 +181,9 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
   --script FILE       runs the JSON-lines script FILE (see README.md), then quits
   --trace FILE        writes the trace of what the game did, as JSON lines, to FILE
   --shots DIR         where {"shot"} and {"dump"} files go (default: the working directory)
+  --photos DIR        where pictures saved in the game go, made when first needed (default:
+                      the pictures folder (XDG_PICTURES_DIR, else ~/Pictures) + /Ossavale;
+                      headless: the photos folder in the --shots folder)
   --frames N          runs exactly N frames, then quits (a script still running by then fails)
   --showcase          runs the engine showcase scene instead of the game
   --help              this text

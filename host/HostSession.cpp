@@ -26,6 +26,7 @@
 #include "host/AssetPack.h"
 #include "host/GameApp.h"
 #include "host/HostBridge.h"
+#include "host/PicturesFolder.h"
 #include "host/SceneDump.h"
 #include "host/ShowcaseApp.h"
 
@@ -57,7 +58,7 @@ std::string languageFromEnvironment() {
 // Every folder and file named on the command line is taken from the working directory at start, so
 // nothing is joined to a relative folder twice and no later change of directory moves it.
 void makePathsAbsolute(HostOptions& options) {
-    for (std::string* path : {&options.assets, &options.data, &options.shots, &options.trace}) {
+    for (std::string* path : {&options.assets, &options.data, &options.shots, &options.trace, &options.photos}) {
         std::error_code error;
         if (path->empty()) continue;
         const fs::path absolute = fs::absolute(*path, error);
@@ -197,9 +198,7 @@ bool HostSession::start(std::string& error) {
     });
     d.setViewAttached(true);
 
-    const std::string photos = options_.shots.empty() ? engine::FileUtils::getInstance().getWritablePath() + "photos"
-                                                      : options_.shots + "/photos";
-    HostBridge::install(context, photos, !headless_);
+    HostBridge::install(context, photosFolder(), !headless_);
 
     const AppFactory& registered = registeredApp();
     if (registered) {
@@ -292,6 +291,17 @@ std::optional<engine::Vec2> HostSession::findNode(const std::string& name) {
     if (!node) return std::nullopt;
     const engine::Size& size = node->getContentSize();
     return node->getNodeToWorldTransform().apply(engine::Rect{0.f, 0.f, size.width, size.height}).center();
+}
+
+std::string HostSession::photosFolder() const {
+    if (!options_.photos.empty()) return options_.photos;
+    // A headless run keeps its photos with its shots, where the script's checks look.
+    if (headless_ && !options_.shots.empty()) return options_.shots + "/photos";
+    if (!headless_) {
+        // On a desktop the photo library is the user's pictures folder.
+        if (const std::string pictures = PicturesFolder::locate(); !pictures.empty()) return pictures + "/Ossavale";
+    }
+    return engine::FileUtils::getInstance().getWritablePath() + "photos";
 }
 
 std::string HostSession::outputPath(const std::string& file, std::string& error) const {

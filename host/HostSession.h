@@ -75,6 +75,8 @@ public:
 private:
     bool setUpFiles(std::string& error);
     std::string outputPath(const std::string& file, std::string& error) const;
+    // Where the bridge saves photos: --photos, else the mode's default (see HostOptions).
+    std::string photosFolder() const;
 
     HostOptions options_;
     bool headless_;

@@ -11,10 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include "KORVO/KORVO_Bridge.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/AppEntry.h"
+#include "host/DesktopHost.h"
 #include "host/HeadlessHost.h"
 #include "host/ProgramRun.h"
 
@@ -318,5 +322,82 @@ TEST(FailedSave, ARunWhoseSavesAllSucceedEndsWithCodeZero) {
     EXPECT_EQ(host::HeadlessHost::run(options, {}, ""), 0);
     EXPECT_TRUE(fs::is_regular_file(scratch.path() / "data/settings.xml"));
 }
+
+// --- The photos folder -------------------------------------------------------------------------------
+
+struct PhotosCase {
+    const char* what;
+    bool headless;
+    std::string userDirs;  // the user's user-dirs.dirs; empty: none
+    std::string photos;    // --photos, relative to the working directory (the test's folder)
+    std::string shots;     // --shots, likewise
+    bool savesAPhoto;
+    std::string folder;  // where the photo lands, under the test's folder
+};
+
+void PrintTo(const PhotosCase& c, std::ostream* out) {
+    *out << c.what << (c.headless ? " (headless)" : " (window)") << " --photos '" << c.photos << "'";
+}
+
+class PhotosFolderTest : public ::testing::TestWithParam<PhotosCase> {};
+
+TEST_P(PhotosFolderTest, APictureSavedInTheGameLandsInThePhotosFolder) {
+    const PhotosCase& c = GetParam();
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path home = scratch.path() / "home";
+    fs::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (scratch.path() / "config").c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!c.userDirs.empty()) writeText(scratch.path() / "config/user-dirs.dirs", c.userDirs);
+
+    const bool savesAPhoto = c.savesAPhoto;
+    host::registerApp([savesAPhoto](const host::HostContext&) {
+        host::AppEntry app;
+        app.launch = [savesAPhoto] {
+            engine::Director::getInstance()->runWithScene(engine::Scene::create());
+            if (savesAPhoto) {
+                const std::vector<uint8_t> pixels(2 * 2 * 4, 200);
+                KORVO_Bridge::sharedBridge()->takeScreenshot(pixels.data(), pixels.size(), 2, 2);
+            }
+            return true;
+        };
+        return app;
+    });
+    host::HostOptions options;
+    options.headless = c.headless;
+    options.photos = c.photos;
+    options.shots = c.shots;
+    options.frames = 3;
+    const fs::path before = fs::current_path();
+    fs::current_path(scratch.path());
+    const int code = c.headless ? host::HeadlessHost::run(options, {}, "") : host::DesktopHost::run(options, {}, "");
+    fs::current_path(before);
+    ASSERT_EQ(code, 0);
+
+    const fs::path folder = scratch.path() / c.folder;
+    if (savesAPhoto) {
+        EXPECT_TRUE(fs::is_regular_file(folder / "Ossavale-0001.png")) << folder;
+    } else {
+        EXPECT_FALSE(fs::exists(folder)) << "made before the first picture: " << folder;
+    }
+    for (const char* elsewhere : {"home/.local/share/ossavale/photos", "photos"}) {
+        EXPECT_FALSE(fs::exists(scratch.path() / elsewhere)) << elsewhere;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PhotosFolderTest,
+    ::testing::Values(PhotosCase{"windowUserPictures", false, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "", "", true,
+                                 "home/Bilder/Ossavale"},
+                      PhotosCase{"windowHomePictures", false, "", "", "", true, "home/Pictures/Ossavale"},
+                      PhotosCase{"windowMadeWhenFirstNeeded", false, "", "", "", false, "home/Pictures/Ossavale"},
+                      PhotosCase{"windowOption", false, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "my photos", "", true,
+                                 "my photos"},
+                      PhotosCase{"headlessShots", true, "", "", "out", true, "out/photos"},
+                      PhotosCase{"headlessOption", true, "", "saved/here", "out", true, "saved/here"}),
+    [](const ::testing::TestParamInfo<PhotosCase>& param) { return std::string(param.param.what); });
 
 }  // namespace
