@@ -4,7 +4,11 @@
 //   {"class": "Sprite", "name": "", "tag": -1, "texture": "bones/1.png", "text": "...",
 //    "box": [x, y, width, height], "z": 0, "visible": true, "opacity": 255, "children": [...]}
 // "class" is getDescription(); "texture" and "text" appear only for nodes that have them;
-// "box" is the content rectangle in world points (origin bottom-left), rounded to 1/1000.
+// "box" is the content rectangle in world points (origin bottom-left), rounded to 1/1000, where it
+// is on screen. A transition has a "progress" (0 to 1) and, first among its children, the scene
+// going out and the one coming in, in drawing order, each with "transition": "out" or "in" and
+// "shown": whether the transition draws it at this moment; their boxes are where the effect
+// draws them.
 #include <string>
 
 #include <nlohmann/json.hpp>

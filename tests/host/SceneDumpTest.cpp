@@ -16,6 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextureCache.h"
+#include "engine/transitions/TransitionFade.h"
+#include "engine/transitions/TransitionSlideIn.h"
 
 namespace {
 
@@ -153,6 +155,70 @@ TEST_F(SceneDumpTest, MatchesTextureFilesByWholePathPartsAndLabelsByText) {
     scene->addChild(label, 3);
     EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "Gioca"), label);
     EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "Gioc"), nullptr);
+}
+
+TEST_F(SceneDumpTest, ADumpDuringATransitionHoldsBothScenesWhereTheyAreDrawn) {
+    engine::Director& director = *engine::Director::getInstance();
+    director.setWinSize({1024.f, 768.f});
+    director.runWithScene(scene);
+    director.mainLoop(1.0 / 60.0);
+    engine::Scene* incoming = engine::Scene::create();
+    addNamed(incoming, "newcomer", 0, {100.f, 100.f});
+    director.replaceScene(engine::TransitionSlideIn::create(1.f, incoming, engine::SlideEdge::Left));
+    for (int i = 0; i < 31; ++i) director.mainLoop(1.0 / 60.0);
+
+    auto* slide = dynamic_cast<engine::TransitionSlideIn*>(director.getRunningScene());
+    ASSERT_NE(slide, nullptr);
+    const json dump = host::SceneDump::toJson(*slide);
+    EXPECT_EQ(dump["class"], "TransitionSlideIn");
+    const float progress = slide->getProgress();
+    ASSERT_GT(progress, 0.f);
+    ASSERT_LT(progress, 1.f);
+    EXPECT_NEAR(dump["progress"].get<double>(), progress, 1e-3);
+    ASSERT_EQ(dump["children"].size(), 2u);
+    const json& out = dump["children"][0];
+    const json& in = dump["children"][1];
+    EXPECT_EQ(out["transition"], "out");
+    EXPECT_EQ(out["shown"], true);
+    EXPECT_EQ(out["children"][0]["name"], "board");
+    EXPECT_EQ(in["transition"], "in");
+    EXPECT_EQ(in["shown"], true);
+    ASSERT_EQ(in["children"].size(), 1u);
+    EXPECT_EQ(in["children"][0]["name"], "newcomer");
+
+    // Coming in from the left edge: both scenes are pushed right by what is left of the slide.
+    const double left = 1024.0 * (1.0 - engine::TransitionSlideIn::easedAt(progress));
+    EXPECT_NEAR(in["children"][0]["box"][0].get<double>(), 100.0 - left, 1e-2);
+    EXPECT_NEAR(in["box"][0].get<double>(), -left, 1e-2);
+    EXPECT_NEAR(out["box"][0].get<double>(), 1024.0 - left, 1e-2);
+    EXPECT_NEAR(out["children"][0]["children"][0]["box"][0].get<double>(), 112.0 + 1024.0 - left, 1e-2)
+        << "the femur, inside the board";
+    EXPECT_EQ(host::SceneDump::countNodes(*slide), 1u + 3u + 2u);
+
+    for (int i = 0; i < 40; ++i) director.mainLoop(1.0 / 60.0);
+    ASSERT_EQ(director.getRunningScene(), incoming);
+    EXPECT_EQ(host::SceneDump::toJson(*incoming)["children"][0]["box"], json::parse("[100.0, 100.0, 10.0, 10.0]"));
+}
+
+TEST_F(SceneDumpTest, AFadeShowsOneSceneAtATime) {
+    engine::Director& director = *engine::Director::getInstance();
+    director.setWinSize({1024.f, 768.f});
+    director.runWithScene(scene);
+    director.mainLoop(1.0 / 60.0);
+    engine::Scene* incoming = engine::Scene::create();
+    director.replaceScene(engine::TransitionFade::create(1.f, incoming, {255, 255, 255}));
+    for (int i = 0; i < 10; ++i) director.mainLoop(1.0 / 60.0);
+    json dump = host::SceneDump::toJson(*director.getRunningScene());
+    ASSERT_EQ(dump["children"].size(), 2u);
+    EXPECT_EQ(dump["children"][0]["transition"], "out");
+    EXPECT_EQ(dump["children"][0]["shown"], true);
+    EXPECT_EQ(dump["children"][1]["transition"], "in");
+    EXPECT_EQ(dump["children"][1]["shown"], false) << "the first half fades the old scene out";
+    for (int i = 0; i < 30; ++i) director.mainLoop(1.0 / 60.0);
+    dump = host::SceneDump::toJson(*director.getRunningScene());
+    ASSERT_EQ(dump["children"].size(), 2u);
+    EXPECT_EQ(dump["children"][0]["shown"], false);
+    EXPECT_EQ(dump["children"][1]["shown"], true);
 }
 
 }  // namespace
