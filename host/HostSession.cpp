@@ -289,8 +289,7 @@ std::optional<engine::Vec2> HostSession::findNode(const std::string& name) {
     if (!scene) return std::nullopt;
     const engine::Node* node = SceneDump::findFrontMost(*scene, name);
     if (!node) return std::nullopt;
-    const engine::Size& size = node->getContentSize();
-    return node->getNodeToWorldTransform().apply(engine::Rect{0.f, 0.f, size.width, size.height}).center();
+    return SceneDump::worldBoxOf(*node).center();
 }
 
 std::string HostSession::photosFolder() const {

@@ -17,9 +17,10 @@ double rounded(float value) { return std::round(static_cast<double>(value) * 100
 
 // `screen` places the node's world on the screen: the identity, except for the scenes a
 // transition draws through its effect.
-engine::Rect worldBox(const engine::Node& node, const engine::AffineTransform& screen) {
+engine::Rect worldBox(const engine::Node& node, const NodeFacts& facts, const engine::AffineTransform& screen) {
     const engine::Size& size = node.getContentSize();
-    return (screen * node.getNodeToWorldTransform()).apply(engine::Rect{0.f, 0.f, size.width, size.height});
+    const engine::Rect local = facts.drawnBounds.value_or(engine::Rect{0.f, 0.f, size.width, size.height});
+    return (screen * node.getNodeToWorldTransform()).apply(local);
 }
 
 struct SceneUnder {
@@ -73,7 +74,7 @@ ordered_json dumpNode(const engine::Node& node, const engine::AffineTransform& s
     const NodeFacts facts = NodeInspector::inspect(node);
     if (!facts.texture.empty()) out["texture"] = facts.texture;
     if (facts.hasText) out["text"] = facts.text;
-    const engine::Rect box = worldBox(node, screen);
+    const engine::Rect box = worldBox(node, facts, screen);
     out["box"] = ordered_json::array(
         {rounded(box.origin.x), rounded(box.origin.y), rounded(box.size.width), rounded(box.size.height)});
     out["z"] = node.getLocalZOrder();
@@ -99,6 +100,10 @@ ordered_json dumpNode(const engine::Node& node, const engine::AffineTransform& s
 
 ordered_json SceneDump::toJson(const engine::Node& node) {
     return dumpNode(node, engine::AffineTransform::identity());
+}
+
+engine::Rect SceneDump::worldBoxOf(const engine::Node& node) {
+    return worldBox(node, NodeInspector::inspect(node), engine::AffineTransform::identity());
 }
 
 size_t SceneDump::countNodes(const engine::Node& root) {

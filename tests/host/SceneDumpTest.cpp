@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "KORVO/KORVO_SkeletonNode.h"
 #include "engine/label/Label.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLContext.h"
@@ -18,6 +19,7 @@
 #include "engine/sprite/TextureCache.h"
 #include "engine/transitions/TransitionFade.h"
 #include "engine/transitions/TransitionSlideIn.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ protected:
     void TearDown() override {
         if (scene) scene->release();
         engine::Director::reset();
+        skeleton::SkeletonNode::purgeCache();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::FileUtils::getInstance().setAssetRoot("");
         std::error_code ignored;
@@ -155,6 +158,39 @@ TEST_F(SceneDumpTest, MatchesTextureFilesByWholePathPartsAndLabelsByText) {
     scene->addChild(label, 3);
     EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "Gioca"), label);
     EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "Gioc"), nullptr);
+}
+
+TEST_F(SceneDumpTest, ACharactersBoxIsWhatItsSkeletonDraws) {
+    engine::FileUtils::getInstance().addSearchPath(std::string(OSSAVALE_BINARY_DIR) + "/assets");
+    KORVO_SkeletonNode* logo = KORVO_SkeletonNode::create("LogoSkeleton.json", "LogoSkeleton.atlas", true);
+    ASSERT_NE(logo, nullptr);
+    logo->setName("logo");
+    logo->setPosition(300.f, 200.f);
+    board->addChild(logo, 4);
+    auto boxOf = [&] {
+        const json dump = host::SceneDump::toJson(*scene);
+        const json& character = dump["children"][0]["children"].back();
+        EXPECT_EQ(character["name"], "logo");
+        EXPECT_EQ(character["children"][0]["box"], character["box"]) << "the skeleton inside draws the same";
+        return std::vector<double>(character["box"].begin(), character["box"].end());
+    };
+    const std::vector<double> box = boxOf();
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_GT(box[2], 10.0);
+    EXPECT_GT(box[3], 10.0);
+
+    // It follows the character and its parent's scale (2) like any box.
+    logo->setPosition(350.f, 210.f);
+    const std::vector<double> moved = boxOf();
+    EXPECT_NEAR(moved[0], box[0] + 100.0, 1e-2);
+    EXPECT_NEAR(moved[1], box[1] + 20.0, 1e-2);
+    EXPECT_NEAR(moved[2], box[2], 1e-2);
+
+    // A script taps it by name in the middle of what it draws.
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "logo"), logo);
+    const engine::Vec2 middle = host::SceneDump::worldBoxOf(*logo).center();
+    EXPECT_NEAR(middle.x, moved[0] + moved[2] / 2, 1e-2);
+    EXPECT_NEAR(middle.y, moved[1] + moved[3] / 2, 1e-2);
 }
 
 TEST_F(SceneDumpTest, ADumpDuringATransitionHoldsBothScenesWhereTheyAreDrawn) {
