@@ -85,6 +85,10 @@ struct BadCommandLine {
     const char* message;
 };
 
+void PrintTo(const BadCommandLine& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.arguments);
+}
+
 class CommandLineErrors : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(CommandLineErrors, NameTheOptionAndTheFault) {
