@@ -3,21 +3,25 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "KORVO/KORVO_PageLayer.h"
+#include "KORVO/KORVO_TouchObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/TouchInput.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/transitions/TransitionScene.h"
 #include "game/GameManager.h"
+#include "game/map/ArchPageLayer.h"
 #include "game/menus/StandInButton.h"
 
 using engine::Director;
@@ -44,6 +48,19 @@ protected:
         picture("TransazioneB_4_3.png", 516, 768);
         // One trigger with its picture; the others stand in as invisible squares.
         picture("btn_back.png", 80, 60);
+        // The map and the dig pages are real: a map with one site, and a dig without earth.
+        picture("btn_forward.png", 80, 60);
+        picture("bg_main_arch.jpg", 1600, 1200);
+        picture("mucchioterra.png", 40, 30);
+        picture("pedina.png", 30, 40);
+        std::ofstream(assets_ / "ArchMap.xml")
+            << "<archPositions><key id=\"1\"><order>0</order><xValue>300</xValue><yValue>900</yValue></key>"
+               "</archPositions>";
+        std::ofstream pits(assets_ / "Cunette4_3.xml");
+        pits << "<cunettePositions><sfondo><width>1024</width><height>768</height></sfondo><cunette>";
+        for (int i = 0; i < 12; ++i)
+            pits << "<cunetta><xValue>" << 80 * i + 60 << "</xValue><yValue>300</yValue></cunetta>";
+        pits << "</cunette></cunettePositions>";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -51,8 +68,14 @@ protected:
         GLTestContext::SetUp();
         Director::getInstance()->setWinSize({1024.f, 768.f});
         engine::FileUtils::getInstance().setSearchPaths({assets_.string() + "/"});
+        std::filesystem::remove_all(assets_ / "data");
+        engine::FileUtils::getInstance().setWritablePath((assets_ / "data").string());
+        engine::Settings::getInstance().reloadFromDisk();
         engine::Trace::setCurrent(&trace_);
         GameManager::sharedInstance()->setKey(0);
+        // The dig's small forward button shows for a dinosaur found before.
+        GameManager::sharedInstance()->setDinoFounded(true);
+        ArchPageLayer::resetSharedGlide();
     }
     void TearDown() override {
         engine::Trace::setCurrent(nullptr);
@@ -80,9 +103,25 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
-    // A tap on the page's stand-in of that picture; false when there is none.
+    // The first touchable node below `node` named `picture` or showing it.
+    static engine::Node* findTouchable(engine::Node* node, const std::string& picture) {
+        for (engine::Node* child : node->getChildren()) {
+            if (dynamic_cast<StandInButton*>(child) && child->getName() == picture) return child;
+            if (auto* object = dynamic_cast<KORVO_TouchObject*>(child); object && object->getfilename() == picture)
+                return child;
+            if (engine::Node* below = findTouchable(child, picture)) return below;
+        }
+        return nullptr;
+    }
+    // A tap on the page's stand-in or button of that picture; false when there is none. The map's
+    // "pedina.png" opens the pawn's site, as a tap through the pawn onto its heap would.
     bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        auto* button = dynamic_cast<StandInButton*>(layer->getChildByName(picture));
+        if (auto* map = dynamic_cast<ArchPageLayer*>(layer); map && picture == "pedina.png") {
+            if (!map->getPedina() || map->getCunette().empty()) return false;
+            map->cunettaClick(map->getCunette().front());
+            return true;
+        }
+        engine::Node* button = findTouchable(layer, picture);
         if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
@@ -130,9 +169,9 @@ TEST_F(SceneFactoryTest, TypesOutsideTheTableGiveNoScene) {
 }
 
 TEST_F(SceneFactoryTest, StandInsCarryTheirPictureWhenThereIsOne) {
-    KORVO_PageLayer* dig = start(GameManager::SceneDig);
-    auto* back = dynamic_cast<StandInButton*>(dig->getChildByName("btn_back.png"));
-    auto* forward = dynamic_cast<StandInButton*>(dig->getChildByName("btn_forward.png"));
+    KORVO_PageLayer* puzzle = start(GameManager::ScenePuzzle);
+    auto* back = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_back.png"));
+    auto* forward = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_paint.png"));
     ASSERT_NE(back, nullptr);
     ASSERT_NE(forward, nullptr);
     EXPECT_TRUE(back->hasPicture());
@@ -173,6 +212,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(kPageClasses[row.from]) + " / " + row.trigger);
         Director::reset();
+        GameManager::sharedInstance()->setDinoFounded(true);
         KORVO_PageLayer* from = start(row.from);
         ASSERT_NE(from, nullptr);
         ASSERT_TRUE(interactive(from));
@@ -183,6 +223,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
             from->pauseBtnBackClick(nullptr);
         else
             ASSERT_TRUE(tap(from, trigger)) << "no such stand-in";
+        // The map slides home before it leaves.
+        if (row.from == G::SceneArch && row.to == G::SceneGameSelector) step(0.45f);
 
         const auto switches = trace_.events("runScene");
         ASSERT_EQ(switches.size(), 1u);
@@ -198,7 +240,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
         step(1.2f);
         EXPECT_TRUE(interactive(page()));
-        EXPECT_EQ(trace_.events("analytics").size(), 0u) << "no error on the way";
+        for (const auto& event : trace_.events("analytics"))
+            EXPECT_NE(event.value("category", ""), "Error") << "no error on the way: " << event.dump();
     }
 }
 
@@ -238,13 +281,15 @@ TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
     ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "main_btn_ossa.png"));
     step(1.7f);
     ASSERT_TRUE(tap(page(), "pedina.png"));
+    // A dinosaur found before: the dig can be skipped by its small forward button.
+    GameManager::sharedInstance()->setDinoFounded(true);
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_forward.png"));
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_back.png"));
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_back.png"));
-    step(1.7f);
+    step(2.2f);
     ASSERT_EQ(page()->getDescription(), "GameSelectorPageLayer");
     EXPECT_EQ(KORVO_Layer::addedLayer - added, 6);
     EXPECT_EQ(KORVO_Layer::removedLayer - removed, 5);
