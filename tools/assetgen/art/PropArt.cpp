@@ -260,8 +260,10 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
             kStroke + "/>");
     add(out, "bar_background2.png", 800, 100, K::panel(0, 0, 800, 100, 40, "#fff4dc", "#e8cc98", "#8a5a2a", 8, "g"));
     add(out, "bar_background2_ok.png", 800, 100, K::panel(0, 0, 800, 100, 40, "#e6ffd0", "#a8e070", "#3f7a2a", 8, "g"));
-    add(out, "bar_line2.png", 760, 50,
-        "<rect x='4' y='4' width='752' height='42' rx='21' fill='#f39c32'/><rect x='20' y='10' width='720' height='10' "
+    // As wide as the bar's frame, which the page lays it from: the fill keeps inside the frame's rim.
+    add(out, "bar_line2.png", 800, 50,
+        "<rect x='24' y='4' width='752' height='42' rx='21' fill='#f39c32'/><rect x='40' y='10' width='720' "
+        "height='10' "
         "rx='5' fill='#ffffff' opacity='0.45'/>");
 
     // The expedition map.
