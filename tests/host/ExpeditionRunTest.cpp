@@ -207,11 +207,26 @@ TEST_F(ExpeditionRunTest, EveryAspectClassShowsTheMapAndTheDig) {
     for (const char* size : {"1024x768", "1280x800", "1920x1080", "2160x1080"}) {
         SCOPED_TRACE(size);
         const std::string tag = size;
-        const std::string script = toTheMap() + line({{"shot", "map_" + tag + ".png"}}) + tapNode("pedina.png") +
-                                   wait(2.5) + line({{"shot", "dig_" + tag + ".png"}}) +
-                                   line({{"dump", "dig_" + tag + ".json"}}) + line({{"quit", true}});
+        const std::string script = toTheMap() + line({{"shot", "map_" + tag + ".png"}}) +
+                                   line({{"dump", "map_" + tag + ".json"}}) + tapNode("pedina.png") + wait(2.5) +
+                                   line({{"shot", "dig_" + tag + ".png"}}) + line({{"dump", "dig_" + tag + ".json"}}) +
+                                   line({{"quit", true}});
         ASSERT_EQ(play(script, size), 0) << output();
         EXPECT_TRUE(fs::exists(dir_ / "shots" / ("map_" + tag + ".png")));
+        // The pawn the map glided to stands clear of the professor and the iguanodon.
+        const json map = dump("map_" + tag + ".json");
+        const json* pawn = findNamed(map, "pedina");
+        ASSERT_NE(pawn, nullptr);
+        for (const char* corner : {"professor", "iguanodon"}) {
+            const json* figure = findNamed(map, corner);
+            ASSERT_NE(figure, nullptr) << corner;
+            const json &a = (*pawn)["box"], &b = (*figure)["box"];
+            const bool apart = a[0].get<double>() + a[2].get<double>() <= b[0].get<double>() ||
+                               b[0].get<double>() + b[2].get<double>() <= a[0].get<double>() ||
+                               a[1].get<double>() + a[3].get<double>() <= b[1].get<double>() ||
+                               b[1].get<double>() + b[3].get<double>() <= a[1].get<double>();
+            EXPECT_TRUE(apart) << corner << " " << b.dump() << " covers the pawn " << a.dump();
+        }
         // Twelve pits, each inside the screen.
         const json dig = dump("dig_" + tag + ".json");
         std::vector<const json*> pits;
