@@ -291,6 +291,21 @@ void KORVO_MaskedPaintNode::actionLoadRenderTexture() {
     TextureCache::getInstance().removeTextureForKey(path);
 }
 
+std::unique_ptr<Image> KORVO_MaskedPaintNode::renderPicture(Node* under, Size size) {
+    RenderTexture* grab = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    Renderer* renderer = Renderer::getActive();
+    if (!grab || !renderer) return nullptr;
+    grab->setPosition(size.width / 2.f, size.height / 2.f);
+    const auto parentTransform = [](Node* node) {
+        return node->getParent() ? node->getParent()->getNodeToWorldTransform() : AffineTransform::identity();
+    };
+    grab->begin();
+    if (under) under->visit(*renderer, parentTransform(under), FLAGS_TRANSFORM_DIRTY);
+    visit(*renderer, parentTransform(this), FLAGS_TRANSFORM_DIRTY);
+    grab->end();
+    return grab->newImage();
+}
+
 void KORVO_MaskedPaintNode::renderScreenshot(const Image& image) {
     if (!canvas || image.empty()) return;
     Texture2D* texture = Texture2D::create(image);

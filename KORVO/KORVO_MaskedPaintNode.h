@@ -26,6 +26,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Node.h"
 
@@ -90,6 +91,9 @@ public:
     void setEnablePaint(bool on);
     void setEnable3DTouch(bool on);
 
+    // A picture of `under` (may be null) and the surface over it, canvas and drawing, as they show on
+    // screen: `size` points from the world's origin, rows from the top. Null when it cannot be made.
+    std::unique_ptr<engine::Image> renderPicture(engine::Node* under, engine::Size size);
     // Clears the canvas and draws `image` into it, its bottom-left corner at (0, 0).
     void renderScreenshot(const engine::Image& image);
     void setWholeAreaMask(const std::string& path);

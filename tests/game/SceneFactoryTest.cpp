@@ -44,6 +44,12 @@ protected:
         picture("TransazioneB_4_3.png", 516, 768);
         // One trigger with its picture; the others stand in as invisible squares.
         picture("btn_back.png", 80, 60);
+        // The paint page's pictures (the current dinosaur is 0, or 1 once the menu chose it).
+        for (const char* name :
+             {"0_dc.png", "1_dc.png", "barra_dx1.png", "barra_dx2.png", "btn_1.png", "btn_1_pop.png", "btn_2.png",
+              "btn_2_pop.png", "magic-icon-pressed.png", "magic-icon.png", "Eraser-icon.png", "save.png"})
+            picture(name, 64, 48);
+        for (int pen = 1; pen <= 17; ++pen) picture("pen_" + std::to_string(pen) + ".png", 70, 40);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -80,9 +86,9 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
-    // A tap on the page's stand-in of that picture; false when there is none.
+    // A tap on the page's stand-in of that picture, or on its button of that name; false when there is none.
     bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        auto* button = dynamic_cast<StandInButton*>(layer->getChildByName(picture));
+        engine::Node* button = layer->getChildByName(picture);
         if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
@@ -159,7 +165,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         {G::ScenePuzzle, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "btn_paint.png", G::ScenePaint, true, P::TransitionCurtain},
-        {G::ScenePaint, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePaint, "backButton", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePaint, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::SceneArch, "pedina.png", G::SceneDig, true, P::TransitionCurtain},
         {G::SceneArch, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromTop},
@@ -198,7 +204,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
         step(1.2f);
         EXPECT_TRUE(interactive(page()));
-        EXPECT_EQ(trace_.events("analytics").size(), 0u) << "no error on the way";
+        for (const auto& report : trace_.events("analytics"))
+            EXPECT_NE(report.value("category", ""), "Error") << "no error on the way: " << report.dump();
     }
 }
 
