@@ -118,9 +118,9 @@ TEST_F(PopButtonsTest, AChoiceBecomesActiveAndTheRowFoldsWithOnePop) {
     tapButton(group->getOptions()[1]);
     EXPECT_EQ(group->getActiveButton(), second);
     EXPECT_FALSE(group->getMenuVisible());
-    EXPECT_EQ(listener.calls, (std::vector<Listener::Call>{{"displayed", group->getActiveVariants()[0]},
-                                                           {"changed", second},
-                                                           {"hidden", second}}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<Listener::Call>{
+                  {"displayed", group->getActiveVariants()[0]}, {"changed", second}, {"hidden", second}}));
     frames(0.6f);
     EXPECT_EQ(pops(), 1u);
     EXPECT_EQ(second->getOpacity(), 255);
