@@ -1,8 +1,14 @@
 #include "KORVO/KORVO_FloodFill.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextureCache.h"
@@ -21,7 +27,16 @@ void KORVO_FloodFill::setup(int pictureWidth, int pictureHeight, int pictureByte
     bytesPerPixel = pictureBytesPerPixel;
     regionCounter = 0;
     busy = false;
-    regionTable.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    regionTable.assign(count, 0);
+    // Lines and pure red never open; filled pixels close as they fill.
+    closed.assign(count, 0);
+    if (pixels) {
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* p = pixels + i * static_cast<size_t>(bytesPerPixel);
+            closed[i] = isLine(p) || (p[0] == FILL_COLOR.r && p[1] == FILL_COLOR.g && p[2] == FILL_COLOR.b);
+        }
+    }
     regionPositions.assign(100, Vec2{});
     box = {};
     fillBox = {};
@@ -69,75 +84,162 @@ KORVO_FloodFill::RegionFound KORVO_FloodFill::findRegion(Vec2 point) {
 
 // A span fill: each row run of the region is found and filled at once, and the rows above and below
 // it are seeded once per run they touch. It fills the same pixels, with the same table, as a fill of
-// one pixel at a time would.
-int KORVO_FloodFill::floodfill(int x, int y, uint8_t* target, int w, int h, int bpp, Color3B fillColor) {
-    if (busy) return -1;
-    if (!target || x < 0 || y < 0 || x >= w || y >= h || w != width || h != height) return -1;
-    busy = true;
-    const size_t stride = static_cast<size_t>(w);
-    const auto at = [&](int px, int py) {
-        return target + (static_cast<size_t>(py) * stride + static_cast<size_t>(px)) * static_cast<size_t>(bpp);
-    };
-    const auto cell = [&](int px, int py) -> int& {
-        return regionTable[static_cast<size_t>(py) * stride + static_cast<size_t>(px)];
-    };
-    const auto hasFillColor = [&](const uint8_t* p) {
-        return p[0] == fillColor.r && p[1] == fillColor.g && p[2] == fillColor.b;
-    };
-    const auto fillable = [&](int px, int py) {
-        const uint8_t* p = at(px, py);
-        return cell(px, py) == 0 && !hasFillColor(p) && !isLine(p);
-    };
-
-    const uint8_t* start = at(x, y);
-    if (isLine(start)) {
-        busy = false;
-        return -1;
-    }
-    if (hasFillColor(start) || cell(x, y) != 0) {
-        busy = false;
-        return 0;
-    }
-
+// one pixel at a time would. `isOpen(index)` says whether a pixel may be filled; `fillRun(row, left,
+// right)` fills a run of row `row` (its first pixel's index), so that isOpen turns false there.
+template <class IsOpen, class FillRun>
+int KORVO_FloodFill::spanFill(int x, int y, IsOpen isOpen, FillRun fillRun) {
+    const size_t w = static_cast<size_t>(width);
     fillBox = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
     int count = 0;
     seeds.clear();
-    const auto push = [&](int px, int py) {
-        seeds.push_back(static_cast<uint64_t>(py) << 32 | static_cast<uint32_t>(px));
-    };
-    push(x, y);
+    seeds.push_back(static_cast<uint64_t>(y) << 32 | static_cast<uint32_t>(x));
     while (!seeds.empty()) {
         const uint64_t seed = seeds.back();
         seeds.pop_back();
-        const int sx = static_cast<int>(seed & 0xffffffffu), sy = static_cast<int>(seed >> 32);
-        if (!fillable(sx, sy)) continue;
-        int left = sx, right = sx;
-        while (left > 0 && fillable(left - 1, sy)) --left;
-        while (right + 1 < w && fillable(right + 1, sy)) ++right;
-        for (int px = left; px <= right; ++px) {
-            uint8_t* p = at(px, sy);
-            p[0] = fillColor.r;
-            p[1] = fillColor.g;
-            p[2] = fillColor.b;
-            cell(px, sy) = regionCounter;
-        }
-        count += right + 1 - left;
-        fillBox.minX = std::min(fillBox.minX, left);
-        fillBox.maxX = std::max(fillBox.maxX, right);
-        fillBox.minY = std::min(fillBox.minY, sy);
-        fillBox.maxY = std::max(fillBox.maxY, sy);
-        for (const int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= h) continue;
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool open = fillable(px, ny);
-                if (open && !inRun) push(px, ny);
-                inRun = open;
+        const auto sx = static_cast<size_t>(seed & 0xffffffffu);
+        const auto sy = static_cast<size_t>(seed >> 32);
+        const size_t row = sy * w;
+        if (!isOpen(row + sx)) continue;
+        size_t left = sx, right = sx;
+        while (left > 0 && isOpen(row + left - 1)) --left;
+        while (right + 1 < w && isOpen(row + right + 1)) ++right;
+        fillRun(row, left, right);
+        count += static_cast<int>(right + 1 - left);
+        fillBox.minX = std::min(fillBox.minX, static_cast<int>(left));
+        fillBox.maxX = std::max(fillBox.maxX, static_cast<int>(right));
+        fillBox.minY = std::min(fillBox.minY, static_cast<int>(sy));
+        fillBox.maxY = std::max(fillBox.maxY, static_cast<int>(sy));
+        for (const size_t ny : {sy - 1, sy + 1}) {
+            if (ny >= static_cast<size_t>(height)) continue;  // also catches sy - 1 below row 0
+            const size_t other = ny * w;
+            for (size_t px = left; px <= right; ++px) {
+                if (!isOpen(other + px)) continue;
+                seeds.push_back(static_cast<uint64_t>(ny) << 32 | static_cast<uint32_t>(px));
+                while (px < right && isOpen(other + px + 1)) ++px;  // one seed per open run
             }
         }
     }
+    return count;
+}
+
+namespace {
+
+// Region ids for a run. Long runs (the area around a figure spans whole rows) go straight to
+// memory: the table is written once and read back a cell at a time, so caching the lines it
+// passes through only costs bandwidth.
+void fillIds(int* cells, size_t n, int id) {
+#if defined(__SSE2__)
+    constexpr size_t kStreamFrom = 64;
+    if (n >= kStreamFrom) {
+        while (reinterpret_cast<uintptr_t>(cells) % 16 != 0) {
+            *cells++ = id;
+            --n;
+        }
+        const __m128i ids = _mm_set1_epi32(id);
+        for (; n >= 4; n -= 4, cells += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(cells), ids);
+    }
+#endif
+    std::fill_n(cells, n, id);
+}
+
+}  // namespace
+
+// The same span fill on the finder's own picture, where one byte per pixel says closed (a line,
+// pure red, or filled: 1) or open (0): runs are found with memchr and filled with block writes.
+int KORVO_FloodFill::fillClosedMask(int x, int y) {
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    uint8_t* const closedPixels = closed.data();
+    int* const cells = regionTable.data();
+    const int id = regionCounter;
+    const auto firstClosed = [&](size_t from, size_t to) {  // in [from, to), or `to`
+        const void* found = std::memchr(closedPixels + from, 1, to - from);
+        return found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - closedPixels) : to;
+    };
+    const auto firstOpen = [&](size_t from, size_t to) {
+        const void* found = std::memchr(closedPixels + from, 0, to - from);
+        return found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - closedPixels) : to;
+    };
+    fillBox = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+    int count = 0;
+    seeds.clear();
+    seeds.push_back(static_cast<uint64_t>(y) << 32 | static_cast<uint32_t>(x));
+    while (!seeds.empty()) {
+        const uint64_t seed = seeds.back();
+        seeds.pop_back();
+        const auto sx = static_cast<size_t>(seed & 0xffffffffu);
+        const auto sy = static_cast<size_t>(seed >> 32);
+        const size_t row = sy * w;
+        if (closedPixels[row + sx]) continue;
+        size_t left = sx;
+        while (left > 0 && !closedPixels[row + left - 1]) --left;
+        const size_t end = firstClosed(row + sx, row + w);  // one past the run
+        const size_t n = end - (row + left);
+        std::memset(closedPixels + row + left, 1, n);
+        fillIds(cells + row + left, n, id);
+        uint8_t* p = pixels + (row + left) * 4;
+        for (size_t i = 0; i < n; ++i, p += 4) {
+            // Red, keeping alpha: one 32-bit store a pixel (red is the lowest byte).
+            static_assert(std::endian::native == std::endian::little);
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            v = (v & 0xff000000u) | 0x000000ffu;
+            std::memcpy(p, &v, 4);
+        }
+        const size_t right = end - row - 1;
+        count += static_cast<int>(n);
+        fillBox.minX = std::min(fillBox.minX, static_cast<int>(left));
+        fillBox.maxX = std::max(fillBox.maxX, static_cast<int>(right));
+        fillBox.minY = std::min(fillBox.minY, static_cast<int>(sy));
+        fillBox.maxY = std::max(fillBox.maxY, static_cast<int>(sy));
+        for (const size_t ny : {sy - 1, sy + 1}) {
+            if (ny >= h) continue;  // also catches sy - 1 above the top row
+            const size_t other = ny * w, stop = other + right + 1;
+            for (size_t i = firstOpen(other + left, stop); i < stop; i = firstOpen(firstClosed(i, stop), stop))
+                seeds.push_back(static_cast<uint64_t>(ny) << 32 | static_cast<uint32_t>(i - other));
+        }
+    }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed ids are in memory before anyone reads the table
+#endif
+    return count;
+}
+
+int KORVO_FloodFill::floodfill(int x, int y, uint8_t* target, int w, int h, int bpp, Color3B fillColor) {
+    if (busy) return -1;
+    if (!target || x < 0 || y < 0 || x >= w || y >= h || w != width || h != height) return -1;
+    const size_t start = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+    const size_t stride = static_cast<size_t>(bpp);
+    const auto hasFillColor = [&](const uint8_t* p) {
+        return p[0] == fillColor.r && p[1] == fillColor.g && p[2] == fillColor.b;
+    };
+    if (isLine(target + start * stride)) return -1;
+    if (hasFillColor(target + start * stride) || regionTable[start] != 0) return 0;
+    busy = true;
+    int* cells = regionTable.data();
+    const int id = regionCounter;
+    int count = 0;
+    if (target == pixels && bpp == bytesPerPixel && fillColor == FILL_COLOR && bpp == 4) {
+        count = fillClosedMask(x, y);
+    } else {
+        count = spanFill(
+            x, y,
+            [&](size_t i) {
+                const uint8_t* p = target + i * stride;
+                return cells[i] == 0 && !hasFillColor(p) && !isLine(p);
+            },
+            [&](size_t row, size_t left, size_t right) {
+                for (size_t i = row + left; i <= row + right; ++i) {
+                    uint8_t* p = target + i * stride;
+                    p[0] = fillColor.r;
+                    p[1] = fillColor.g;
+                    p[2] = fillColor.b;
+                    cells[i] = id;
+                    if (target == pixels && i < closed.size()) closed[i] = 1;
+                }
+            });
+    }
     // The caller marks the start once it knows the region is more than one pixel.
-    cell(x, y) = 0;
+    regionTable[start] = 0;
     busy = false;
     return count;
 }

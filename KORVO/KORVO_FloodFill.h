@@ -90,6 +90,10 @@ private:
         return pixel[0] <= 10 && pixel[1] <= 10 && pixel[2] <= 10 && (bytesPerPixel < 4 || pixel[3] == 255);
     }
 
+    template <class IsOpen, class FillRun>
+    int spanFill(int x, int y, IsOpen isOpen, FillRun fillRun);
+    int fillClosedMask(int x, int y);
+
     uint8_t* pixels = nullptr;  // not owned
     int width = 0;
     int height = 0;
@@ -97,6 +101,7 @@ private:
     int regionCounter = 0;
     bool busy = false;
     std::vector<int> regionTable;
+    std::vector<uint8_t> closed;                // per pixel: 1 once it can never be filled (line, red, filled)
     Box fillBox;                                // of the region being filled
     Box box;                                    // of the last region made
     std::vector<engine::Vec2> regionPositions;  // by id; grows past the 99 regions of a busy drawing

@@ -110,7 +110,8 @@ SvgPictures UiArt::pictures() {
     add(out, {"icon_gear.png", 128, 128, K::doc(128, 128, K::icon("gear", 8, 8, 112, "#8a6a4a"))});
 
     // Message boxes and the pause box.
-    add(out, panelPicture("popupmessage.png", 800, 520, "#fffaf0", "#f7e2b8", kWood));
+    // Message boxes write in white: a warm face dark enough to read it on.
+    add(out, panelPicture("popupmessage.png", 800, 520, "#e8923a", "#c96f24", kWood));
     add(out, panelPicture("pause_background.png", 700, 700, "#fffaf0", "#f7e2b8", kWood,
                           K::icon("star", 300, 40, 100, "#ffcf3f")));
 
