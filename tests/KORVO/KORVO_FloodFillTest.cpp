@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "KORVO/KORVO_FloodFill.h"
+#include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/TextureCache.h"
 
 namespace {
 
@@ -194,6 +197,44 @@ TEST(FloodFillTest, AFillThatFindsTheStartOnALineOrFilledAnswersWithoutFilling) 
     EXPECT_EQ(finder.floodfill(0, 0, image.data(), 2, 2, 4, KORVO_FloodFill::FILL_COLOR), -1);
     EXPECT_EQ(finder.floodfill(0, 1, image.data(), 2, 2, 4, KORVO_FloodFill::FILL_COLOR), 0);
     EXPECT_EQ(finder.floodfill(1, 0, image.data(), 2, 2, 4, KORVO_FloodFill::FILL_COLOR), 2);
+}
+
+}  // namespace
+
+// The masks' textures: made on a region's first finding, looked up by id afterwards.
+
+namespace {
+
+class FloodFillMaskTest : public GLTestContext {};
+
+TEST_F(FloodFillMaskTest, ARegionFoundAgainReusesItsMaskWithItsFirstColours) {
+    engine::Image image = drawing({"...#....", "...#....", "...#...."});
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    {
+        KORVO_FloodFill finder;
+        finder.setup(image.width(), image.height(), 4, image.data());
+        engine::Sprite* first = finder.startFilling(at(image, 5, 1), {0, 0, 0, 255}, {0, 0, 0, 0});
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getTag(), 1);
+        EXPECT_EQ(first->getAnchorPoint(), (Vec2{0.f, 0.f}));
+        EXPECT_EQ(first->getPosition(), (Vec2{4.f, 0.f}));
+        EXPECT_EQ(first->getContentSize(), engine::Size(4.f, 3.f));
+        engine::Texture2D* mask = cache.getTextureForKey("texmask_1");
+        ASSERT_NE(mask, nullptr);
+        // Other colours, the same region: the cached mask, the counter unmoved.
+        engine::Sprite* again = finder.startFilling(at(image, 7, 2), {255, 255, 255, 255}, {255, 0, 0, 255});
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getTexture(), mask);
+        EXPECT_EQ(again->getTag(), 1);
+        EXPECT_EQ(finder.getRegionCounter(), 1);
+        ASSERT_NE(finder.startFilling(at(image, 0, 0), {0, 0, 0, 255}, {0, 0, 0, 0}), nullptr);
+        EXPECT_NE(cache.getTextureForKey("texmask_2"), nullptr);
+        // A mask that left the cache: the region is still known, but there is no sprite for it.
+        cache.removeTextureForKey("texmask_1");
+        EXPECT_EQ(finder.startFilling(at(image, 5, 1), {0, 0, 0, 255}, {0, 0, 0, 0}), nullptr);
+        EXPECT_EQ(finder.getRegionCounter(), 2);
+    }
+    EXPECT_EQ(cache.getTextureForKey("texmask_2"), nullptr) << "the finder takes its masks with it";
 }
 
 }  // namespace
