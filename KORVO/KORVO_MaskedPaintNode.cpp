@@ -278,15 +278,16 @@ void KORVO_MaskedPaintNode::loadRenderTexture() {
 
 void KORVO_MaskedPaintNode::actionLoadRenderTexture() {
     const std::string path = canvasPath();
-    if (!canvas || !FileUtils::getInstance().isFileExist(path)) return;
+    Renderer* renderer = Renderer::getActive();
+    if (!canvas || !renderer || !FileUtils::getInstance().isFileExist(path)) return;
     Sprite* picture = Sprite::create(path);
     if (!picture) return;
     const Size win = canvas->getContentSize();
     picture->setPosition(win.width / 2.f, win.height / 2.f);
     canvas->beginWithClear(kClear);
-    picture->visit(*Renderer::getActive(), AffineTransform::identity(), FLAGS_TRANSFORM_DIRTY);
+    picture->visit(*renderer, AffineTransform::identity(), FLAGS_TRANSFORM_DIRTY);
     canvas->end();
-    Renderer::getActive()->flush();
+    renderer->flush();
     // A window-sized picture: the canvas holds it now, the cache need not.
     TextureCache::getInstance().removeTextureForKey(path);
 }
@@ -307,12 +308,13 @@ std::unique_ptr<Image> KORVO_MaskedPaintNode::renderPicture(Node* under, Size si
 }
 
 void KORVO_MaskedPaintNode::renderScreenshot(const Image& image) {
-    if (!canvas || image.empty()) return;
+    Renderer* renderer = Renderer::getActive();
+    if (!canvas || !renderer || image.empty()) return;
     Texture2D* texture = Texture2D::create(image);
     if (!texture) return;
     Sprite* picture = Sprite::createWithTexture(texture);
     picture->setAnchorPoint({0.f, 0.f});
     canvas->beginWithClear(kClear);
-    picture->visit(*Renderer::getActive(), AffineTransform::identity(), FLAGS_TRANSFORM_DIRTY);
+    picture->visit(*renderer, AffineTransform::identity(), FLAGS_TRANSFORM_DIRTY);
     canvas->end();
 }

@@ -202,9 +202,16 @@ TEST_F(PaintPageTest, PensChooseTheColourAndTheRubberOutlivesABrushChange) {
     frames(0.6f);
     EXPECT_EQ(page->getPen(9)->getPositionX(), 0.f) << "the previous pen went back";
     EXPECT_LT(page->getPen(3)->getPositionX(), 0.f);
-    // Each pen's colour, alpha 255.
-    EXPECT_EQ(PaintPageLayer::penColor(1), (Color4B{0, 0, 0, 255}));
-    EXPECT_EQ(PaintPageLayer::penColor(16), (Color4B{0, 150, 52, 255}));
+    // Every pen in turn gives its colour, opaque, and none of them erases.
+    const Color4B colours[] = {{0, 0, 0, 255},      {136, 136, 135, 255}, {57, 59, 224, 255},  {0, 153, 255, 255},
+                               {0, 246, 255, 255},  {255, 255, 255, 255}, {255, 255, 0, 255},  {255, 227, 69, 255},
+                               {255, 180, 0, 255},  {255, 12, 0, 255},    {214, 76, 150, 255}, {255, 153, 204, 255},
+                               {148, 101, 25, 255}, {219, 172, 109, 255}, {24, 215, 87, 255},  {0, 150, 52, 255}};
+    for (int pen = 1; pen <= 16; ++pen) {
+        page->paintClickCallback(page->getPen(pen));
+        EXPECT_EQ(paint->getBrushColor(), colours[pen - 1]) << "pen " << pen;
+        EXPECT_FALSE(paint->getBrush()->isRubber()) << "pen " << pen;
+    }
 }
 
 TEST_F(PaintPageTest, ADragOfThePenColumnChoosesNoPenButTheRubberStillWorks) {
