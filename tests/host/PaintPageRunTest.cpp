@@ -127,28 +127,27 @@ TEST_F(PaintPageRunTest, PensMagicEraserAndTheWayBack) {
     EXPECT_EQ(events("overlay").back()["class"], "KORVO_PauseBox");
 }
 
-TEST_F(PaintPageRunTest, ASavedPictureHoldsThePaintingWithoutTheToolsAndThePaintingOutlivesTheBackground) {
+TEST_F(PaintPageRunTest, ThePaintingOutlivesTheBackgroundAndIsSavedWithoutTheTools) {
+    // The picture is saved after the background: it holds the painting only if the painting came back.
     ASSERT_EQ(play("{\"drag\": [[150, 40], [560, 40]], \"seconds\": 0.5}\n"
                    "{\"background\": true}\n{\"wait\": 0.5}\n{\"foreground\": true}\n{\"wait\": 0.3}\n"
-                   "{\"shot\": \"back.png\"}\n"
-                   "{\"tap\": {\"node\": \"saveButton\"}}\n{\"wait\": 1}\n{\"shot\": \"saving.png\"}\n{\"wait\": 4}\n"),
+                   "{\"tap\": {\"node\": \"saveButton\"}}\n{\"wait\": 5}\n"),
               0)
         << output();
-    auto back = shot("back.png");
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(near(at(*back, 300, 40), kOrange)) << "the painting came back from the background";
     EXPECT_TRUE(fs::exists(dir_ / "data" / "DrawingTexture.png"));
-
     const auto saved = photos();
     ASSERT_EQ(saved.size(), 1u);
     auto photo = picture(saved[0]);
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->width(), 1024);
     EXPECT_EQ(photo->height(), 768);
-    EXPECT_TRUE(near(at(*photo, 300, 40), kOrange));
-    // The back button (top left) and the save button (bottom right) are on screen, not in the picture.
-    EXPECT_FALSE(near(at(*photo, 70, 700), at(*back, 70, 700), 20));
-    EXPECT_FALSE(near(at(*photo, 990, 40), at(*back, 990, 40), 20));
+    EXPECT_TRUE(near(at(*photo, 300, 40), kOrange)) << "the painting came back from the background";
+    // The back button (top left, orange) and the save button (bottom right, blue) are on screen only:
+    // the picture shows the page's light background there.
+    for (auto [x, y] : {std::pair{70, 700}, std::pair{990, 40}}) {
+        const engine::Color4B c = at(*photo, x, y);
+        EXPECT_TRUE(c.r > 200 && c.g > 200 && c.b > 170) << "background at " << x << ", " << y;
+    }
     bool grabbed = false;
     for (const json& call : events("bridge"))
         if (call["op"] == "takeScreenshot") grabbed = call["args"] == json{1024 * 768 * 4, 1024, 768};
