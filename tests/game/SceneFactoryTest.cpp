@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/TouchInput.h"
+#include "engine/label/FontLibrary.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
@@ -44,6 +45,23 @@ protected:
         picture("TransazioneB_4_3.png", 516, 768);
         // One trigger with its picture; the others stand in as invisible squares.
         picture("btn_back.png", 80, 60);
+        // The home page and the puzzle menu are built from the pack's own pictures.
+        const std::filesystem::path pack = std::filesystem::path(OSSAVALE_BINARY_DIR) / "assets";
+        for (const char* name :
+             {"bg_main.jpg", "main_btn_puzzle.png", "main_btn_ossa.png", "main_btn_othergames.png",
+              "main_btn_settings.png", "main_prof_anim.skel", "main_prof_anim.atlas", "main_prof_anim.png",
+              "main_title_en.png", "main_subtitle_paleontology_en.png", "advplaceholder.png", "bg_main_puzzle.jpg",
+              "main_subtitle_puzzle.png", "mainPuzzle_prof.png", "mainPuzzle_prof_occhi.png", "popupmessage.png",
+              "ui_bckgrayalpha.png", "btnok.png", "btncancel.png"})
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        for (int light = 1; light <= 6; ++light) {
+            const std::string name = "main_luci" + std::to_string(light) + "_puzzle.png";
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        }
+        for (int dinosaur = 1; dinosaur <= 18; ++dinosaur) {
+            const std::string name = "btn" + std::to_string(dinosaur) + ".png";
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        }
         // The paint page's pictures (the current dinosaur is 0, or 1 once the menu chose it).
         for (const char* name :
              {"0_dc.png", "1_dc.png", "barra_dx1.png", "barra_dx2.png", "btn_1.png", "btn_1_pop.png", "btn_2.png",
@@ -58,6 +76,7 @@ protected:
         Director::getInstance()->setWinSize({1024.f, 768.f});
         engine::FileUtils::getInstance().setSearchPaths({assets_.string() + "/"});
         engine::Trace::setCurrent(&trace_);
+        engine::FontLibrary::getInstance().setAlias("LuckiestGuy.ttf", "DejaVu Sans");
         GameManager::sharedInstance()->setKey(0);
     }
     void TearDown() override {
@@ -86,9 +105,17 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
-    // A tap on the page's stand-in of that picture, or on its button of that name; false when there is none.
-    bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        engine::Node* button = layer->getChildByName(picture);
+    // The front-most node of that name in the page's tree.
+    static engine::Node* find(engine::Node* node, const std::string& name) {
+        const auto& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (engine::Node* found = find(*it, name)) return found;
+        return node->getName() == name ? node : nullptr;
+    }
+    // A tap on the middle of the page's node of that name (a stand-in's picture or a button's
+    // field); false when there is none.
+    bool tap(KORVO_PageLayer* layer, const std::string& name) {
+        engine::Node* button = find(layer, name);
         if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
@@ -157,9 +184,9 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         bool animateOnEnter;
         int transition;
     } rows[] = {
-        {G::SceneGameSelector, "main_btn_puzzle.png", G::SceneMain, false, P::TransitionSlideFromRight},
-        {G::SceneGameSelector, "main_btn_ossa.png", G::SceneArch, false, P::TransitionSlideFromBottom},
-        {G::SceneMain, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
+        {G::SceneGameSelector, "puzzleButton", G::SceneMain, false, P::TransitionSlideFromRight},
+        {G::SceneGameSelector, "bonesButton", G::SceneArch, false, P::TransitionSlideFromBottom},
+        {G::SceneMain, "backButton", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "back key", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "btn1.png", G::ScenePuzzle, true, P::TransitionCurtain},
         {G::ScenePuzzle, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
@@ -182,6 +209,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         KORVO_PageLayer* from = start(row.from);
         ASSERT_NE(from, nullptr);
         ASSERT_TRUE(interactive(from));
+        // The puzzle menu's buttons glide in before they are where a finger finds them.
+        if (row.from == G::SceneMain) step(3.1f);
         const std::string trigger = row.trigger;
         if (trigger == "back key")
             backKey();
@@ -214,7 +243,9 @@ TEST_F(SceneFactoryTest, ADinosaurChosenOnTheMenuOrTheMapIsTheCurrentOne) {
          {std::pair{GameManager::SceneMain, "btn1.png"}, std::pair{GameManager::SceneArch, "pedina.png"}}) {
         Director::reset();
         GameManager::sharedInstance()->setKey(0);
-        ASSERT_TRUE(tap(start(from), trigger));
+        KORVO_PageLayer* shown = start(from);
+        step(3.1f);
+        ASSERT_TRUE(tap(shown, trigger));
         EXPECT_EQ(GameManager::sharedInstance()->getKey(), 1) << trigger;
     }
 }
@@ -223,7 +254,7 @@ TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
     const struct {
         int page;
         const char* asked;
-    } rows[] = {{GameManager::SceneGameSelector, "showMessageBox"},
+    } rows[] = {{GameManager::SceneGameSelector, "overlay"},
                 {GameManager::SceneDig, "showPausePanel"},
                 {GameManager::SceneBones, "showPausePanel"},
                 {GameManager::ScenePuzzle, "showPausePanel"},
@@ -242,7 +273,7 @@ TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
 TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
     const int added = KORVO_Layer::addedLayer;
     const int removed = KORVO_Layer::removedLayer;
-    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "main_btn_ossa.png"));
+    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "bonesButton"));
     step(1.7f);
     ASSERT_TRUE(tap(page(), "pedina.png"));
     step(2.2f);
