@@ -79,6 +79,12 @@ protected:
         for (int i = 0; i < 12; ++i)
             pits << "<cunetta><xValue>" << 80 * i + 60 << "</xValue><yValue>300</yValue></cunetta>";
         pits << "</cunette></cunettePositions>";
+        // The paint page's pictures (the current dinosaur is 0, or 1 once the menu chose it).
+        for (const char* name :
+             {"0_dc.png", "1_dc.png", "barra_dx1.png", "barra_dx2.png", "btn_1.png", "btn_1_pop.png", "btn_2.png",
+              "btn_2_pop.png", "magic-icon-pressed.png", "magic-icon.png", "Eraser-icon.png", "save.png"})
+            picture(name, 64, 48);
+        for (int pen = 1; pen <= 17; ++pen) picture("pen_" + std::to_string(pen) + ".png", 70, 40);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -226,7 +232,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         {G::ScenePuzzle, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "btn_paint.png", G::ScenePaint, true, P::TransitionCurtain},
-        {G::ScenePaint, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePaint, "backButton", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePaint, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::SceneArch, "pedina.png", G::SceneDig, true, P::TransitionCurtain},
         {G::SceneArch, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromTop},
