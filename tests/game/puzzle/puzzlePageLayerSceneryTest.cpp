@@ -118,9 +118,10 @@ TEST_F(PuzzleSceneryTest, ATiltFlickeringAcrossALimitKeepsOneDriftPerLayer) {
     tilt(1.0);
     step(120);  // held at the right limit
     ASSERT_FALSE(page_->getParallaxActive());
+    // On a 120 Hz screen a drift step spans two frames.
     for (int i = 0; i < 240; ++i) {
         tilt(i % 2 ? 1.0 : -1.0);
-        step(1);
+        engine::Director::getInstance()->mainLoop(1.0 / 120.0);
         EXPECT_LE(layer(puzzlePageLayer::MOUNTAINS_TAG)->getNumberOfRunningActions(), 1u) << i;
         EXPECT_LE(layer(puzzlePageLayer::VOLCANO_TAG)->getNumberOfRunningActions(), 1u) << i;
     }
