@@ -153,6 +153,22 @@ TEST_F(PuzzleSceneryTest, TheProfessorJumpsUpOnceATime) {
     EXPECT_EQ(sounds().size(), 2u);
 }
 
+TEST_F(PuzzleSceneryTest, APiecePickedUpOverTheSceneryKeepsItsTouch) {
+    buildReady();
+    KORVO_TouchObject* prof = page_->getProfessor();
+    ASSERT_NE(prof, nullptr);
+    const engine::Size size = prof->getContentSize();
+    const engine::Vec2 onProfessor = prof->convertToWorldSpace({size.width / 2.f, size.height / 2.f});
+    piece(2)->setPosition(onProfessor);
+    press(onProfessor);
+    EXPECT_EQ(page_->getDraggedPiece(), piece(2));
+    release(onProfessor + engine::Vec2{1.f, 0.f});
+    EXPECT_EQ(sounds(), std::vector<std::string>{"piecetap.mp3"}) << "the professor stays put";
+    piece(2)->setPosition({1200.f, 60.f});
+    tapNode(prof);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"piecetap.mp3", "prof_anim.mp3"}));
+}
+
 TEST_F(PuzzleSceneryTest, TheEggHatchesOnceThenEveryTapReplaysTheBlink) {
     buildReady();
     KORVO_TouchObject* egg = page_->getEgg();
