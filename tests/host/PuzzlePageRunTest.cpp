@@ -123,10 +123,11 @@ TEST_F(PuzzlePageRunTest, EveryPieceSnapsWithABellAndTheLastTouchEndCelebratesOn
     EXPECT_EQ(ends[0]["action"], "Puzzle");
     EXPECT_EQ(ends[0]["label"], std::to_string(kDinosaur));
     EXPECT_EQ(ends[0]["value"], 0);
+    // A drag is recorded when it starts and lifts its finger `frames` frames later.
     double lastRelease = -1;
     for (const json& input : events("input"))
-        if (input["kind"] == "drag") lastRelease = input["t"].get<double>();
-    EXPECT_GE(ends[0]["t"].get<double>(), lastRelease) << "at the end of the last drag, not before";
+        if (input["kind"] == "drag") lastRelease = input["t"].get<double>() + input["frames"].get<double>() / 60.0;
+    EXPECT_NEAR(ends[0]["t"].get<double>(), lastRelease, 1.5 / 60.0) << "at the end of the last drag";
 }
 
 // The centre of the first node of that name in a dump, and its box's width.
