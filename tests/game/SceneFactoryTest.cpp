@@ -201,15 +201,16 @@ TEST_F(SceneFactoryTest, TypesOutsideTheTableGiveNoScene) {
 }
 
 TEST_F(SceneFactoryTest, StandInsCarryTheirPictureWhenThereIsOne) {
-    KORVO_PageLayer* puzzle = start(GameManager::ScenePuzzle);
-    auto* back = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_back.png"));
-    auto* forward = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_paint.png"));
+    KORVO_PageLayer* paint = start(GameManager::ScenePaint);
+    auto* back = dynamic_cast<StandInButton*>(paint->getChildByName("btn_back.png"));
     ASSERT_NE(back, nullptr);
-    ASSERT_NE(forward, nullptr);
     EXPECT_TRUE(back->hasPicture());
     EXPECT_EQ(back->getContentSize(), engine::Size(80.f, 60.f));
-    EXPECT_FALSE(forward->hasPicture());
-    EXPECT_EQ(forward->getContentSize(), engine::Size(StandInButton::DEFAULT_SIDE, StandInButton::DEFAULT_SIDE));
+    // A stand-in whose picture is not in the pack is an invisible square of the default side.
+    StandInButton* bare = StandInButton::create("btn_nowhere.png", {100.f, 100.f}, [] {});
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->hasPicture());
+    EXPECT_EQ(bare->getContentSize(), engine::Size(StandInButton::DEFAULT_SIDE, StandInButton::DEFAULT_SIDE));
 }
 
 TEST_F(SceneFactoryTest, TheNavigationMap) {
