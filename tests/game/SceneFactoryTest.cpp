@@ -49,6 +49,10 @@ protected:
         picture("TransazioneB_4_3.png", 516, 768);
         // One trigger with its picture; the others stand in as invisible squares.
         picture("btn_back.png", 80, 60);
+        picture("btn_paint.png", 80, 80);
+        // The puzzle page's layouts: no pieces.
+        for (const char* layout : {"0-ipad-normal.xml", "1-ipad-normal.xml"})
+            std::ofstream(assets_ / layout) << "<plist version=\"1.0\"><dict/></plist>";
         // The home page and the puzzle menu are built from the pack's own pictures.
         const std::filesystem::path pack = std::filesystem::path(OSSAVALE_BINARY_DIR) / "assets";
         for (const char* name :
@@ -203,15 +207,16 @@ TEST_F(SceneFactoryTest, TypesOutsideTheTableGiveNoScene) {
 }
 
 TEST_F(SceneFactoryTest, StandInsCarryTheirPictureWhenThereIsOne) {
-    KORVO_PageLayer* puzzle = start(GameManager::ScenePuzzle);
-    auto* back = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_back.png"));
-    auto* forward = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_paint.png"));
+    KORVO_PageLayer* bones = start(GameManager::SceneBones);
+    auto* back = dynamic_cast<StandInButton*>(bones->getChildByName("btn_back.png"));
     ASSERT_NE(back, nullptr);
-    ASSERT_NE(forward, nullptr);
     EXPECT_TRUE(back->hasPicture());
     EXPECT_EQ(back->getContentSize(), engine::Size(80.f, 60.f));
-    EXPECT_FALSE(forward->hasPicture());
-    EXPECT_EQ(forward->getContentSize(), engine::Size(StandInButton::DEFAULT_SIDE, StandInButton::DEFAULT_SIDE));
+    // A stand-in whose picture is not in the pack is an invisible square of the default side.
+    StandInButton* bare = StandInButton::create("btn_nowhere.png", {100.f, 100.f}, [] {});
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->hasPicture());
+    EXPECT_EQ(bare->getContentSize(), engine::Size(StandInButton::DEFAULT_SIDE, StandInButton::DEFAULT_SIDE));
 }
 
 TEST_F(SceneFactoryTest, TheNavigationMap) {
@@ -219,7 +224,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
     using P = KORVO_PageLayer;
     const struct {
         int from;
-        const char* trigger;  // a stand-in's picture, or "back key" / "pause back"
+        const char* trigger;  // a button's name, or "back key" / "pause back"
         int to;
         bool animateOnEnter;
         int transition;
@@ -229,9 +234,9 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         {G::SceneMain, "backButton", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "back key", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "btn1.png", G::ScenePuzzle, true, P::TransitionCurtain},
-        {G::ScenePuzzle, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePuzzle, "backButton", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "pause back", G::SceneMain, true, P::TransitionCurtain},
-        {G::ScenePuzzle, "btn_paint.png", G::ScenePaint, true, P::TransitionCurtain},
+        {G::ScenePuzzle, "paintButton", G::ScenePaint, true, P::TransitionCurtain},
         {G::ScenePaint, "backButton", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePaint, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::SceneArch, "pedina.png", G::SceneDig, true, P::TransitionCurtain},
