@@ -132,9 +132,9 @@ void ScrollViewLayer::loadCategory(int categoryId) {
         }
     }
     // The content's top edge at the tray's top edge. Where the tray opens is no scroll: no sound.
-    setContentOffset({0.f, tray.height - d}, false);
-    lastOffsetY = static_cast<int>(getContentOffset().y);
+    lastOffsetY = static_cast<int>(tray.height - d);
     scrolledDistance = 0;
+    setContentOffset({0.f, tray.height - d}, false);
 }
 
 bool ScrollViewLayer::checkAngleH(const Vec2& vector) {

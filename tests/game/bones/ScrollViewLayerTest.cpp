@@ -60,7 +60,10 @@ protected:
         return tray->getContainer()->convertToWorldSpace(
             {rect_.size.width / 2.f, (below.getMaxY() + above.getMinY()) / 2.f});
     }
-    int pongs() const { return static_cast<int>(std::count(sounds().begin(), sounds().end(), "pong.mp3")); }
+    int pongs() const {
+        const std::vector<std::string> played = sounds();
+        return static_cast<int>(std::count(played.begin(), played.end(), "pong.mp3"));
+    }
 
     modelPackConfig config_;
     CharacterNode* character_ = nullptr;
@@ -204,7 +207,7 @@ TEST_F(ScrollViewLayerTest, ScrollingBackAndForthPongsOncePerDistance) {
 
 TEST_F(ScrollViewLayerTest, AVerticalMoveUnpressesTheThumbnailItStartedOn) {
     ScrollViewLayer* tray = makeTray(boneTable(8));
-    KORVO_TouchObject* first = tray->getImages()[0];
+    KORVO_TouchObject* first = tray->getImages()[5];  // in view
     const Vec2 at = centreOf(first);
     input_.touchDown(1, at);
     EXPECT_TRUE(first->getIsPressed());
