@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "KORVO/KORVO_PageLayer.h"
+#include "KORVO/KORVO_TouchObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
@@ -44,6 +46,8 @@ protected:
         picture("TransazioneB_4_3.png", 516, 768);
         // One trigger with its picture; the others stand in as invisible squares.
         picture("btn_back.png", 80, 60);
+        // Pages look their texts up; a missing table would be an error of its own.
+        std::ofstream(assets_ / "Localized_en") << "\"back\" = \"back\";\n";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -80,9 +84,13 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
-    // A tap on the page's stand-in of that picture; false when there is none.
+    // A tap on the page's button of that picture (a stand-in, or a page's own); false when there is none.
     bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        auto* button = dynamic_cast<StandInButton*>(layer->getChildByName(picture));
+        engine::Node* button = dynamic_cast<StandInButton*>(layer->getChildByName(picture));
+        for (engine::Node* child : layer->getChildren()) {
+            auto* object = dynamic_cast<KORVO_TouchObject*>(child);
+            if (!button && object && object->getfilename() == picture) button = object;
+        }
         if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
@@ -198,7 +206,9 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
         step(1.2f);
         EXPECT_TRUE(interactive(page()));
-        EXPECT_EQ(trace_.events("analytics").size(), 0u) << "no error on the way";
+        size_t errors = 0;
+        for (const auto& event : trace_.events("analytics")) errors += event.value("category", "") == "Error";
+        EXPECT_EQ(errors, 0u) << "no error on the way";
     }
 }
 

@@ -13,6 +13,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kMargin = 12;
+// Transparent room under a skeleton's body picture, in percent of its height.
+constexpr int kBoardRoomPercent = 14;
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -191,7 +193,11 @@ bool DinoPictures::write(const DinoEntry& entry, const DinoSource& source, Pictu
         layout.fixedPieces.push_back({name, pb.x, pb.y, pb.w, pb.h});
         whole = join(whole, pb);
     }
-    if (!put("skeleton" + key + ".png", frame.crop(whole.x, whole.y, whole.w, whole.h))) return false;
+    // Room under the skeleton: the bones page centres this box, and its name board sits below.
+    whole.h += whole.h * kBoardRoomPercent / 100;
+    Canvas body(whole.w, whole.h);
+    body.draw(frame, -whole.x, -whole.y);
+    if (!put("skeleton" + key + ".png", body)) return false;
     layout.skeletonFrame = {"skeleton" + key + ".png", whole.x, whole.y, whole.w, whole.h};
     if (sink.dry()) return true;
     return DinoSkeleton::write(entry, source, box.x, box.y, box.w, box.h, sink, error);
