@@ -12,6 +12,9 @@ protected:
     void SetUp() override {
         KorvoStage::SetUp();
         engine::Director::getInstance()->setWinSize({1024.f, 768.f});
+        engine::FontLibrary::getInstance().setAlias("ChalkboardSE.ttf", "DejaVu Sans");
+        engine::FontLibrary::getInstance().setAlias("Trebuchet MS.ttf", "DejaVu Sans");
+        engine::FontLibrary::getInstance().setAlias("Trebuchet MS Bold.ttf", "DejaVu Sans");
     }
     void writeFile(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
     // A picture opaque on its left half and transparent on its right half.
