@@ -225,6 +225,8 @@ std::string scrollBackAndForth(Point at, double range, double distance) {
 
 TEST_P(BonesPageRunTest, ANewFindFromTheFirstBoneToTheWayBack) {
     const std::string size = GetParam();
+    // The sanitizer pass plays the first shape only: each run is a minute of game time.
+    if (std::getenv("OSSAVALE_SKIP_SLOW") && size != "1024x768") GTEST_SKIP() << "OSSAVALE_SKIP_SLOW";
     ASSERT_EQ(play(toTheBonesPage() + line({{"dump", "bones.json"}}) + line({{"quit", true}}), size, 0), 0) << output();
     const json first = dump("bones.json");
     const std::vector<Bone> bones = bonesOf(first);
