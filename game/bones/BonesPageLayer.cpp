@@ -362,13 +362,15 @@ void BonesPageLayer::pulseWave() {
                      [](const DressObject* a, const DressObject* b) { return a->getPositionX() < b->getPositionX(); });
     // The pieces come in that order among those of their layer.
     for (DressObject* piece : pieces) character->reorderChild(piece, piece->getLocalZOrder());
+    std::vector<float> rest;
+    for (DressObject* piece : pieces) rest.push_back(piece->getScaleX());
     for (const auto& [index, delay] : pulseSchedule(static_cast<int>(pieces.size()))) {
         DressObject* piece = pieces[static_cast<size_t>(index)];
         // Absolute targets from the rest scale: the return wave overlaps the last pulses.
-        const float rest = 1.f;
+        const float restScale = rest[static_cast<size_t>(index)];
         piece->runAction(Sequence::create(DelayTime::create(delay),
-                                          EaseInOut::create(ScaleTo::create(0.6f, 1.1f * rest), 1.4f),
-                                          EaseInOut::create(ScaleTo::create(0.6f, rest), 1.4f)));
+                                          EaseInOut::create(ScaleTo::create(0.6f, 1.1f * restScale), 1.4f),
+                                          EaseInOut::create(ScaleTo::create(0.6f, restScale), 1.4f)));
     }
 }
 

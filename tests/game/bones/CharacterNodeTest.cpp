@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "engine/sprite/Animation.h"
+#include "engine/sprite/AnimationCache.h"
+#include "engine/sprite/SpriteFrame.h"
 #include "game/bones/BonesStage.h"
 #include "game/bones/modelCharacter.h"
 #include "game/bones/modelPackConfig.h"
@@ -214,6 +217,41 @@ TEST_F(CharacterNodeTest, ALargePieceIgnoresItsTransparentPixels) {
     EXPECT_EQ(recorder.presses, 1);
     node_->setEnableCharacterTouch(false);
     EXPECT_EQ(node_->getCurrentObject(), nullptr);
+}
+
+TEST_F(CharacterNodeTest, AnIdleAnimationPlaysWhenTheCacheHasItAndStopsOnRequest) {
+    engine::SpriteFrame* frame = engine::SpriteFrame::create("back.png", {0.f, 0.f, 60.f, 60.f});
+    ASSERT_NE(frame, nullptr);
+    engine::AnimationCache::getInstance().addAnimation(engine::Animation::createWithSpriteFrames({frame, frame}, 0.1f),
+                                                       "big_anim");
+    node_->enableAllAnimation();
+    node_->loadObject(1, 1);  // big.png: has an animation
+    node_->loadObject(2, 1);  // small.png: has none
+    DressObject* big = nullptr;
+    DressObject* small = nullptr;
+    for (DressObject* piece : node_->pieces()) {
+        if (piece->getfilename() == "big.png") big = piece;
+        if (piece->getfilename() == "small.png") small = piece;
+    }
+    ASSERT_TRUE(big && small);
+    engine::Action* idle = big->getActionByTag(DressObject::IDLE_ANIMATION_TAG);
+    ASSERT_NE(idle, nullptr);
+    big->loadAnimation();
+    EXPECT_EQ(big->getActionByTag(DressObject::IDLE_ANIMATION_TAG), idle) << "one idle animation at a time";
+    EXPECT_EQ(small->getActionByTag(DressObject::IDLE_ANIMATION_TAG), nullptr);
+    node_->disableAllAnimation();
+    EXPECT_FALSE(node_->getAnimationEnabled());
+    EXPECT_EQ(big->getActionByTag(DressObject::IDLE_ANIMATION_TAG), nullptr);
+}
+
+TEST_F(CharacterNodeTest, APictureOfTheCharacterIsMade) {
+    node_->loadDefaultObject();
+    const std::unique_ptr<engine::Image> image = node_->createImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width(), 290);
+    EXPECT_EQ(image->height(), 290);
+    EXPECT_EQ(node_->getScale(), 1.f) << "scale and place are given back";
+    EXPECT_EQ(node_->getPosition(), Vec2(0.f, 0.f));
 }
 
 }  // namespace
