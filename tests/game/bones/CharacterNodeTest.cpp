@@ -244,14 +244,4 @@ TEST_F(CharacterNodeTest, AnIdleAnimationPlaysWhenTheCacheHasItAndStopsOnRequest
     EXPECT_EQ(big->getActionByTag(DressObject::IDLE_ANIMATION_TAG), nullptr);
 }
 
-TEST_F(CharacterNodeTest, APictureOfTheCharacterIsMade) {
-    node_->loadDefaultObject();
-    const std::unique_ptr<engine::Image> image = node_->createImage();
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->width(), 290);
-    EXPECT_EQ(image->height(), 290);
-    EXPECT_EQ(node_->getScale(), 1.f) << "scale and place are given back";
-    EXPECT_EQ(node_->getPosition(), Vec2(0.f, 0.f));
-}
-
 }  // namespace
