@@ -284,11 +284,12 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
     add(out, "segnalibro.png", 300, 700,
         "<path d='M20 0 L280 0 L280 680 L150 600 L20 680 Z' fill='#e8574a'" + kStroke +
             "/><path d='M40 0 L40 640 M260 0 L260 640' stroke='#ffd23a' stroke-width='6' stroke-dasharray='14 10'/>");
+    // The win's turning rays lie over the skeleton: light enough to see the bones through.
     std::string rays;
     for (int i = 0; i < 16; ++i)
         rays += "<path d='M512 512 L" + K::num(512 + 720 * std::cos(i * 0.3927)) + " " +
                 K::num(512 + 720 * std::sin(i * 0.3927)) + " L" + K::num(512 + 720 * std::cos(i * 0.3927 + 0.2)) + " " +
-                K::num(512 + 720 * std::sin(i * 0.3927 + 0.2)) + " Z' fill='#fff3a0' opacity='0.55'/>";
+                K::num(512 + 720 * std::sin(i * 0.3927 + 0.2)) + " Z' fill='#fff3a0' opacity='0.42'/>";
     add(out, "Win_raggi.png", 1024, 1024, rays);
     // The notebook stands upright, its rings down the left edge. The bones page shows it at the
     // window's height with its right and bottom twentieths past the edges, the text in the middle
