@@ -11,6 +11,8 @@ public:
     static void crossPromotionReload() { record("crossPromotion.reload"); }
     static void crossPromotionRefreshImages() { record("crossPromotion.refreshImages"); }
     static void reportGameAction() { record("popups.gameAction"); }
+    static void choosePopUp() { record("popups.choose"); }
+    static void crossPromotionOpenStore() { record("crossPromotion.openStore"); }
     static void clearUnsetCampaignId() { record("secureSettings.clearUnsetCampaignId"); }
     static void debugPreferences() { record("debug.preferences"); }
 

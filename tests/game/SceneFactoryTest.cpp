@@ -14,12 +14,14 @@
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/TouchInput.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/transitions/TransitionScene.h"
 #include "game/GameManager.h"
+#include "game/map/ArchPageLayer.h"
 #include "game/menus/StandInButton.h"
 
 using engine::Director;
@@ -48,6 +50,19 @@ protected:
         picture("btn_back.png", 80, 60);
         // Pages look their texts up; a missing table would be an error of its own.
         std::ofstream(assets_ / "Localized_en") << "\"back\" = \"back\";\n";
+        // The map and the dig pages are real: a map with one site, and a dig without earth.
+        picture("btn_forward.png", 80, 60);
+        picture("bg_main_arch.jpg", 1600, 1200);
+        picture("mucchioterra.png", 40, 30);
+        picture("pedina.png", 30, 40);
+        std::ofstream(assets_ / "ArchMap.xml")
+            << "<archPositions><key id=\"1\"><order>0</order><xValue>300</xValue><yValue>900</yValue></key>"
+               "</archPositions>";
+        std::ofstream pits(assets_ / "Cunette4_3.xml");
+        pits << "<cunettePositions><sfondo><width>1024</width><height>768</height></sfondo><cunette>";
+        for (int i = 0; i < 12; ++i)
+            pits << "<cunetta><xValue>" << 80 * i + 60 << "</xValue><yValue>300</yValue></cunetta>";
+        pits << "</cunette></cunettePositions>";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -55,8 +70,14 @@ protected:
         GLTestContext::SetUp();
         Director::getInstance()->setWinSize({1024.f, 768.f});
         engine::FileUtils::getInstance().setSearchPaths({assets_.string() + "/"});
+        std::filesystem::remove_all(assets_ / "data");
+        engine::FileUtils::getInstance().setWritablePath((assets_ / "data").string());
+        engine::Settings::getInstance().reloadFromDisk();
         engine::Trace::setCurrent(&trace_);
         GameManager::sharedInstance()->setKey(0);
+        // The dig's small forward button shows for a dinosaur found before.
+        GameManager::sharedInstance()->setDinoFounded(true);
+        ArchPageLayer::resetSharedGlide();
     }
     void TearDown() override {
         engine::Trace::setCurrent(nullptr);
@@ -84,13 +105,25 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
-    // A tap on the page's button of that picture (a stand-in, or a page's own); false when there is none.
-    bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        engine::Node* button = dynamic_cast<StandInButton*>(layer->getChildByName(picture));
-        for (engine::Node* child : layer->getChildren()) {
-            auto* object = dynamic_cast<KORVO_TouchObject*>(child);
-            if (!button && object && object->getfilename() == picture) button = object;
+    // The first touchable node below `node` named `picture` or showing it.
+    static engine::Node* findTouchable(engine::Node* node, const std::string& picture) {
+        for (engine::Node* child : node->getChildren()) {
+            if (dynamic_cast<StandInButton*>(child) && child->getName() == picture) return child;
+            if (auto* object = dynamic_cast<KORVO_TouchObject*>(child); object && object->getfilename() == picture)
+                return child;
+            if (engine::Node* below = findTouchable(child, picture)) return below;
         }
+        return nullptr;
+    }
+    // A tap on the page's stand-in or button of that picture; false when there is none. The map's
+    // "pedina.png" opens the pawn's site, as a tap through the pawn onto its heap would.
+    bool tap(KORVO_PageLayer* layer, const std::string& picture) {
+        if (auto* map = dynamic_cast<ArchPageLayer*>(layer); map && picture == "pedina.png") {
+            if (!map->getPedina() || map->getCunette().empty()) return false;
+            map->cunettaClick(map->getCunette().front());
+            return true;
+        }
+        engine::Node* button = findTouchable(layer, picture);
         if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
@@ -138,9 +171,9 @@ TEST_F(SceneFactoryTest, TypesOutsideTheTableGiveNoScene) {
 }
 
 TEST_F(SceneFactoryTest, StandInsCarryTheirPictureWhenThereIsOne) {
-    KORVO_PageLayer* dig = start(GameManager::SceneDig);
-    auto* back = dynamic_cast<StandInButton*>(dig->getChildByName("btn_back.png"));
-    auto* forward = dynamic_cast<StandInButton*>(dig->getChildByName("btn_forward.png"));
+    KORVO_PageLayer* puzzle = start(GameManager::ScenePuzzle);
+    auto* back = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_back.png"));
+    auto* forward = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_paint.png"));
     ASSERT_NE(back, nullptr);
     ASSERT_NE(forward, nullptr);
     EXPECT_TRUE(back->hasPicture());
@@ -181,6 +214,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(kPageClasses[row.from]) + " / " + row.trigger);
         Director::reset();
+        GameManager::sharedInstance()->setDinoFounded(true);
         KORVO_PageLayer* from = start(row.from);
         ASSERT_NE(from, nullptr);
         ASSERT_TRUE(interactive(from));
@@ -191,6 +225,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
             from->pauseBtnBackClick(nullptr);
         else
             ASSERT_TRUE(tap(from, trigger)) << "no such stand-in";
+        // The map slides home before it leaves.
+        if (row.from == G::SceneArch && row.to == G::SceneGameSelector) step(0.45f);
 
         const auto switches = trace_.events("runScene");
         ASSERT_EQ(switches.size(), 1u);
@@ -206,9 +242,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
         step(1.2f);
         EXPECT_TRUE(interactive(page()));
-        size_t errors = 0;
-        for (const auto& event : trace_.events("analytics")) errors += event.value("category", "") == "Error";
-        EXPECT_EQ(errors, 0u) << "no error on the way";
+        for (const auto& event : trace_.events("analytics"))
+            EXPECT_NE(event.value("category", ""), "Error") << "no error on the way: " << event.dump();
     }
 }
 
@@ -248,13 +283,15 @@ TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
     ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "main_btn_ossa.png"));
     step(1.7f);
     ASSERT_TRUE(tap(page(), "pedina.png"));
+    // A dinosaur found before: the dig can be skipped by its small forward button.
+    GameManager::sharedInstance()->setDinoFounded(true);
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_forward.png"));
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_back.png"));
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_back.png"));
-    step(1.7f);
+    step(2.2f);
     ASSERT_EQ(page()->getDescription(), "GameSelectorPageLayer");
     EXPECT_EQ(KORVO_Layer::addedLayer - added, 6);
     EXPECT_EQ(KORVO_Layer::removedLayer - removed, 5);

@@ -41,10 +41,14 @@ std::string touch(const char* phase, int id, Point at) {
     return line({{"touch", phase}, {"id", id}, {"at", {at.x, at.y}}});
 }
 
-// Home, the map, the pawn's dig, the bones page.
-std::string toTheBonesPage() {
-    return wait(10) + tapNode("main_btn_ossa.png") + wait(3) + tapNode("pedina.png") + wait(3) +
-           tapNode("btn_forward.png") + wait(4);
+// Home, the map, the dig of the first dinosaur (the pawn's site, or its marker once it is found)
+// with every one of its six bones dug up, and on to the bones page.
+std::string toTheBonesPage(bool foundBefore = false) {
+    std::string script = wait(10) + tapNode("main_btn_ossa.png") + wait(6.5) +
+                         tapNode(foundBefore ? "marker1" : "pedina.png") + wait(2.5);
+    for (int n = 1; n <= 6; ++n)
+        for (int tap = 0; tap < 11; ++tap) script += tapNode("bone1_" + std::to_string(n) + ".png") + wait(0.35);
+    return script + wait(9) + tapNode("btn_orange_big.png") + wait(4);
 }
 
 const json& childrenOf(const json& node) {
@@ -129,10 +133,16 @@ protected:
             n += s["action"] == "play" && s["file"] == file && s["t"] >= from && s["t"] < to;
         return n;
     }
-    size_t bridgeCalls(const std::string& op) const {
+    size_t bridgeCalls(const std::string& op, double from = 0) const {
         size_t n = 0;
-        for (const json& call : eventsOf(trace_, "bridge")) n += call["op"] == op;
+        for (const json& call : eventsOf(trace_, "bridge")) n += call["op"] == op && call["t"] >= from;
         return n;
+    }
+    // When the bones page came on screen (the dig before it has sounds and buzzes of its own).
+    double bonesShownAt() const {
+        for (const json& scene : eventsOf(trace_, "scene"))
+            if (scene["type"] == "Scene" && scene["content"].at(0) == "BonesPageLayer") return scene["t"];
+        return 1e9;
     }
     double timeOfShot(const std::string& file) const {
         for (const json& shot : eventsOf(trace_, "shot"))
@@ -269,19 +279,23 @@ TEST_P(BonesPageRunTest, ANewFindFromTheFirstBoneToTheWayBack) {
               tapNode("pause_btnBack.png") + wait(3) + line({{"quit", true}});
     ASSERT_EQ(play(script, size, 0), 0) << output();
 
-    EXPECT_EQ(sounds("detach.mp3"), bones.size() + 1) << "every bone, and the one let go";
-    EXPECT_EQ(sounds("attach.mp3"), bones.size());
-    EXPECT_EQ(bridgeCalls("impactFeedBack"), bones.size());
-    EXPECT_EQ(sounds("boing.mp3", 0, timeOfShot("win_" + size + ".png")), 1u) << "the miss, and nothing for grey";
-    EXPECT_EQ(sounds("pong.mp3") > 0, range > 1) << "a tray that scrolls sounds";
-    EXPECT_EQ(sounds("wow.mp3"), 1u);
-    EXPECT_EQ(sounds("trombe.mp3"), 1u);
+    const double onPage = bonesShownAt();
+    EXPECT_EQ(sounds("detach.mp3", onPage), bones.size() + 1) << "every bone, and the one let go";
+    EXPECT_EQ(sounds("attach.mp3", onPage), bones.size());
+    EXPECT_EQ(bridgeCalls("impactFeedBack", onPage), bones.size());
+    EXPECT_EQ(sounds("boing.mp3", onPage, timeOfShot("win_" + size + ".png")), 1u) << "the miss, and nothing for grey";
+    EXPECT_EQ(sounds("pong.mp3", onPage) > 0, range > 1) << "a tray that scrolls sounds";
+    EXPECT_EQ(sounds("wow.mp3", onPage), 1u);
+    EXPECT_EQ(sounds("trombe.mp3", onPage), 1u);
     // The win is written: found, and the pawn moved on.
     EXPECT_NE(readFile((dir_ / "data" / "found_dinosauro.xml").string()).find("id=\"1\" found=\"1\""),
               std::string::npos);
+    EXPECT_NE(readFile((dir_ / "data" / "settings.xml").string()).find("<int key=\"POS_PEDINA\">1</int>"),
+              std::string::npos)
+        << "the pawn goes on to the second site";
     bool progressWritten = false, ended = false, screen = false;
     for (const json& event : eventsOf(trace_, "file written"))
-        progressWritten |= event["path"] == "found_dinosauro.xml";
+        progressWritten |= event["path"] == "found_dinosauro.xml" && event["t"] >= onPage;
     for (const json& event : eventsOf(trace_, "analytics")) {
         ended |= event.value("category", "") == "End" && event.value("action", "") == "Bones";
         screen |= event.value("screen", "") == "Bones Page";
@@ -309,13 +323,13 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BonesPageRunTest, ::testing::Values("1024x768",
 class BonesPageFoundBeforeTest : public BonesPageRunTest {};
 
 TEST_F(BonesPageFoundBeforeTest, ADinosaurFoundBeforeCelebratesButWritesNothing) {
-    ASSERT_EQ(play(toTheBonesPage() + line({{"dump", "bones.json"}}) + line({{"quit", true}}), "1024x768", 1), 0)
+    ASSERT_EQ(play(toTheBonesPage(true) + line({{"dump", "bones.json"}}) + line({{"quit", true}}), "1024x768", 1), 0)
         << output();
     const json first = dump("bones.json");
     const std::vector<Bone> bones = bonesOf(first);
     ASSERT_FALSE(bones.empty());
     const double range = std::floor(scrollRange(first)) - 1;
-    std::string script = toTheBonesPage();
+    std::string script = toTheBonesPage(true);
     std::vector<Bone> below;
     for (const Bone& bone : bones) {
         if (bone.thumbnail.y > 10)
@@ -331,9 +345,8 @@ TEST_F(BonesPageFoundBeforeTest, ADinosaurFoundBeforeCelebratesButWritesNothing)
     script += wait(6) + line({{"quit", true}});
     ASSERT_EQ(play(script, "1024x768", 1), 0) << output();
     EXPECT_EQ(sounds("wow.mp3"), 1u);
-    double shown = 0;
-    for (const json& scene : eventsOf(trace_, "scene"))
-        if (scene["type"] == "Scene" && scene["content"].at(0) == "BonesPageLayer") shown = scene["t"];
+    const double shown = bonesShownAt();
+    ASSERT_LT(shown, 1e9);
     for (const json& event : eventsOf(trace_, "file written"))
         if (event["t"] >= shown) {
             EXPECT_NE(event["path"], "found_dinosauro.xml");
