@@ -14,8 +14,9 @@
 //
 // Touches come through a one-by-one, swallowing listener with scene-graph priority on the view.
 // A view that wants other rules turns it off (setTouchEnabled(false)), registers its own listener
-// and calls the four touch handlers from it. A touch begun outside the view is refused and leaves
-// no state behind. Time is the director's clock.
+// and calls the four touch handlers from it (a listener that refuses a touch the view's
+// onTouchBegan took must end it with onTouchCancelled). A touch begun outside the view is refused
+// and leaves no state behind. Time is the director's clock.
 #include <deque>
 
 #include "engine/base/RefPtr.h"

@@ -13,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/TouchInput.h"
+#include "engine/label/FontLibrary.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/GLTestContext.h"
@@ -50,6 +51,23 @@ protected:
         picture("btn_back.png", 80, 60);
         // Pages look their texts up; a missing table would be an error of its own.
         std::ofstream(assets_ / "Localized_en") << "\"back\" = \"back\";\n";
+        // The home page and the puzzle menu are built from the pack's own pictures.
+        const std::filesystem::path pack = std::filesystem::path(OSSAVALE_BINARY_DIR) / "assets";
+        for (const char* name :
+             {"bg_main.jpg", "main_btn_puzzle.png", "main_btn_ossa.png", "main_btn_othergames.png",
+              "main_btn_settings.png", "main_prof_anim.skel", "main_prof_anim.atlas", "main_prof_anim.png",
+              "main_title_en.png", "main_subtitle_paleontology_en.png", "advplaceholder.png", "bg_main_puzzle.jpg",
+              "main_subtitle_puzzle.png", "mainPuzzle_prof.png", "mainPuzzle_prof_occhi.png", "popupmessage.png",
+              "ui_bckgrayalpha.png", "btnok.png", "btncancel.png"})
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        for (int light = 1; light <= 6; ++light) {
+            const std::string name = "main_luci" + std::to_string(light) + "_puzzle.png";
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        }
+        for (int dinosaur = 1; dinosaur <= 18; ++dinosaur) {
+            const std::string name = "btn" + std::to_string(dinosaur) + ".png";
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        }
         // The map and the dig pages are real: a map with one site, and a dig without earth.
         picture("btn_forward.png", 80, 60);
         picture("bg_main_arch.jpg", 1600, 1200);
@@ -74,6 +92,7 @@ protected:
         engine::FileUtils::getInstance().setWritablePath((assets_ / "data").string());
         engine::Settings::getInstance().reloadFromDisk();
         engine::Trace::setCurrent(&trace_);
+        engine::FontLibrary::getInstance().setAlias("LuckiestGuy.ttf", "DejaVu Sans");
         GameManager::sharedInstance()->setKey(0);
         // The dig's small forward button shows for a dinosaur found before.
         GameManager::sharedInstance()->setDinoFounded(true);
@@ -105,6 +124,13 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
+    // The front-most node of that name in the page's tree.
+    static engine::Node* find(engine::Node* node, const std::string& name) {
+        const auto& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (engine::Node* found = find(*it, name)) return found;
+        return node->getName() == name ? node : nullptr;
+    }
     // The first touchable node below `node` named `picture` or showing it.
     static engine::Node* findTouchable(engine::Node* node, const std::string& picture) {
         for (engine::Node* child : node->getChildren()) {
@@ -115,15 +141,17 @@ protected:
         }
         return nullptr;
     }
-    // A tap on the page's stand-in or button of that picture; false when there is none. The map's
-    // "pedina.png" opens the pawn's site, as a tap through the pawn onto its heap would.
-    bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        if (auto* map = dynamic_cast<ArchPageLayer*>(layer); map && picture == "pedina.png") {
+    // A tap on the middle of the page's node of that name (a button's field), or of the stand-in or
+    // button showing that picture; false when there is none. The map's "pedina.png" opens the pawn's
+    // site, as a tap through the pawn onto its heap would.
+    bool tap(KORVO_PageLayer* layer, const std::string& name) {
+        if (auto* map = dynamic_cast<ArchPageLayer*>(layer); map && name == "pedina.png") {
             if (!map->getPedina() || map->getCunette().empty()) return false;
             map->cunettaClick(map->getCunette().front());
             return true;
         }
-        engine::Node* button = findTouchable(layer, picture);
+        engine::Node* button = find(layer, name);
+        if (!button) button = findTouchable(layer, name);
         if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
@@ -192,9 +220,9 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         bool animateOnEnter;
         int transition;
     } rows[] = {
-        {G::SceneGameSelector, "main_btn_puzzle.png", G::SceneMain, false, P::TransitionSlideFromRight},
-        {G::SceneGameSelector, "main_btn_ossa.png", G::SceneArch, false, P::TransitionSlideFromBottom},
-        {G::SceneMain, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
+        {G::SceneGameSelector, "puzzleButton", G::SceneMain, false, P::TransitionSlideFromRight},
+        {G::SceneGameSelector, "bonesButton", G::SceneArch, false, P::TransitionSlideFromBottom},
+        {G::SceneMain, "backButton", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "back key", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "btn1.png", G::ScenePuzzle, true, P::TransitionCurtain},
         {G::ScenePuzzle, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
@@ -218,6 +246,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         KORVO_PageLayer* from = start(row.from);
         ASSERT_NE(from, nullptr);
         ASSERT_TRUE(interactive(from));
+        // The puzzle menu's buttons glide in before they are where a finger finds them.
+        if (row.from == G::SceneMain) step(3.1f);
         const std::string trigger = row.trigger;
         if (trigger == "back key")
             backKey();
@@ -252,7 +282,9 @@ TEST_F(SceneFactoryTest, ADinosaurChosenOnTheMenuOrTheMapIsTheCurrentOne) {
          {std::pair{GameManager::SceneMain, "btn1.png"}, std::pair{GameManager::SceneArch, "pedina.png"}}) {
         Director::reset();
         GameManager::sharedInstance()->setKey(0);
-        ASSERT_TRUE(tap(start(from), trigger));
+        KORVO_PageLayer* shown = start(from);
+        step(3.1f);
+        ASSERT_TRUE(tap(shown, trigger));
         EXPECT_EQ(GameManager::sharedInstance()->getKey(), 1) << trigger;
     }
 }
@@ -261,7 +293,7 @@ TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
     const struct {
         int page;
         const char* asked;
-    } rows[] = {{GameManager::SceneGameSelector, "showMessageBox"},
+    } rows[] = {{GameManager::SceneGameSelector, "overlay"},
                 {GameManager::SceneDig, "showPausePanel"},
                 {GameManager::SceneBones, "showPausePanel"},
                 {GameManager::ScenePuzzle, "showPausePanel"},
@@ -280,7 +312,7 @@ TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
 TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
     const int added = KORVO_Layer::addedLayer;
     const int removed = KORVO_Layer::removedLayer;
-    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "main_btn_ossa.png"));
+    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "bonesButton"));
     step(1.7f);
     ASSERT_TRUE(tap(page(), "pedina.png"));
     // A dinosaur found before: the dig can be skipped by its small forward button.
