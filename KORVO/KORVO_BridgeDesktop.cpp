@@ -20,10 +20,14 @@ bool KORVO_BridgeDesktop::init(const Config& config) {
 }
 
 bool KORVO_BridgeDesktop::parsePermission(const std::string& text, Permission& permission) {
-    if (text == "granted") permission = Permission::Granted;
-    else if (text == "denied") permission = Permission::Denied;
-    else if (text == "ask") permission = Permission::Ask;
-    else return false;
+    if (text == "granted")
+        permission = Permission::Granted;
+    else if (text == "denied")
+        permission = Permission::Denied;
+    else if (text == "ask")
+        permission = Permission::Ask;
+    else
+        return false;
     return true;
 }
 
@@ -67,6 +71,28 @@ bool KORVO_BridgeDesktop::hasPhotoLibraryPermission() {
     const bool granted = config_.photoPermission == Permission::Granted;
     recordCall("hasPhotoLibraryPermission", {}, granted);
     return granted;
+}
+
+bool KORVO_BridgeDesktop::isCameraPermissionStatusDetermined(bool request) {
+    const bool determined = config_.cameraPermission != Permission::Ask;
+    recordCall("isCameraPermissionStatusDetermined", {request}, determined);
+    return determined;
+}
+
+bool KORVO_BridgeDesktop::hasCameraPermission() {
+    const bool granted = config_.cameraPermission == Permission::Granted;
+    recordCall("hasCameraPermission", {}, granted);
+    return granted;
+}
+
+bool KORVO_BridgeDesktop::ARisSupported() {
+    recordCall("ARisSupported", {}, config_.arSupported);
+    return config_.arSupported;
+}
+
+bool KORVO_BridgeDesktop::checkResourcesOnDemand(const std::string& pack, bool download) {
+    recordCall("checkResourcesOnDemand", {pack, download}, config_.resourcesAvailable);
+    return config_.resourcesAvailable;
 }
 
 bool KORVO_BridgeDesktop::isOpenableUrl(const std::string& url) {

@@ -19,7 +19,9 @@ void HostBridge::install(const HostContext& context, const std::string& photosDi
     KORVO_Bridge::setSharedBridge(KORVO_BridgeDesktop::create(config));
 }
 
-void HostBridge::uninstall() { KORVO_Bridge::setSharedBridge(nullptr); }
+void HostBridge::uninstall() {
+    KORVO_Bridge::setSharedBridge(nullptr);
+}
 
 bool HostBridge::answer(const nlohmann::json& answer, std::string& error) {
     if (answer.contains("photos")) {
@@ -33,6 +35,31 @@ bool HostBridge::answer(const nlohmann::json& answer, std::string& error) {
         if (desktop) desktop->setPhotoPermission(permission);
         return true;
     }
+    if (answer.contains("camera")) {
+        KORVO_BridgeDesktop::Permission permission;
+        if (!answer["camera"].is_string() ||
+            !KORVO_BridgeDesktop::parsePermission(answer["camera"].get<std::string>(), permission)) {
+            error = "'answer' camera is \"granted\", \"denied\" or \"ask\", not " + answer["camera"].dump();
+            return false;
+        }
+        if (auto* desktop = dynamic_cast<KORVO_BridgeDesktop*>(KORVO_Bridge::sharedBridge()))
+            desktop->setCameraPermission(permission);
+        return true;
+    }
+    for (const char* feature : {"ar", "resources"}) {
+        if (!answer.contains(feature)) continue;
+        if (!answer[feature].is_boolean()) {
+            error = std::string("'answer' ") + feature + " is true or false, not " + answer[feature].dump();
+            return false;
+        }
+        if (auto* desktop = dynamic_cast<KORVO_BridgeDesktop*>(KORVO_Bridge::sharedBridge())) {
+            if (std::string(feature) == "ar")
+                desktop->setARSupported(answer[feature].get<bool>());
+            else
+                desktop->setResourcesAvailable(answer[feature].get<bool>());
+        }
+        return true;
+    }
     if (answer.contains("request") && answer.contains("result")) {
         if (!answer["request"].is_number_integer() || !answer["result"].is_number_integer()) {
             error = "'answer' request and result are whole numbers, as in {\"request\": 6, \"result\": 600}";
@@ -41,7 +68,10 @@ bool HostBridge::answer(const nlohmann::json& answer, std::string& error) {
         KORVO_Bridge::setResponse(answer["request"].get<int>(), answer["result"].get<int>());
         return true;
     }
-    error = "'answer' is {\"request\": n, \"result\": m} or {\"photos\": \"granted\"}, not " + answer.dump();
+    error =
+        "'answer' is {\"request\": n, \"result\": m}, {\"photos\" or \"camera\": \"granted\"} or "
+        "{\"ar\" or \"resources\": true}, not " +
+        answer.dump();
     return false;
 }
 
@@ -49,7 +79,9 @@ bool HostBridge::answer(const nlohmann::json& answer, std::string& error) {
 
 void HostBridge::install(const HostContext&, const std::string&, bool) {}
 void HostBridge::uninstall() {}
-bool HostBridge::answer(const nlohmann::json&, std::string&) { return true; }
+bool HostBridge::answer(const nlohmann::json&, std::string&) {
+    return true;
+}
 
 #endif
 

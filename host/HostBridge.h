@@ -8,6 +8,9 @@
 //   {"request": 6, "result": 600}          a late answer from the platform (KORVO_Bridge::setResponse)
 //   {"photos": "granted"}         the person's choice in the system's permission dialogue:
 //                                          "granted", "denied" or "ask" (not asked yet)
+//   {"camera": "granted"}                  the same for the camera (not asked yet at start)
+//   {"ar": true}                           the device supports augmented reality (false at start)
+//   {"resources": true}                    the on-demand resource packs are there (false at start)
 // Anything else is refused with a message, which stops the script.
 #include <string>
 

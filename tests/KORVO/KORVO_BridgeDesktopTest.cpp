@@ -89,7 +89,9 @@ TEST_F(BridgeDesktopTest, PhotoPermissionFollowsTheAnswersGiven) {
     const struct {
         const char* text;
         bool valid, determined, granted;
-    } answers[] = {{"granted", true, true, true}, {"denied", true, true, false}, {"ask", true, false, false},
+    } answers[] = {{"granted", true, true, true},
+                   {"denied", true, true, false},
+                   {"ask", true, false, false},
                    {"yes", false, false, false}};
     for (const auto& a : answers) {
         KORVO_BridgeDesktop::Permission permission{};
@@ -100,6 +102,27 @@ TEST_F(BridgeDesktopTest, PhotoPermissionFollowsTheAnswersGiven) {
         EXPECT_EQ(bridge->hasPhotoLibraryPermission(), a.granted) << a.text;
     }
     EXPECT_EQ(make({.appVersion = "1.2"})->getAppVersion(), "1.2");
+}
+
+TEST_F(BridgeDesktopTest, CameraArAndResourcesStartOffAndFollowTheScript) {
+    auto bridge = make({});
+    EXPECT_FALSE(bridge->isCameraPermissionStatusDetermined(true));
+    EXPECT_FALSE(bridge->hasCameraPermission());
+    EXPECT_FALSE(bridge->ARisSupported());
+    EXPECT_FALSE(bridge->checkResourcesOnDemand("art_odr", false));
+    bridge->setCameraPermission(KORVO_BridgeDesktop::Permission::Denied);
+    EXPECT_TRUE(bridge->isCameraPermissionStatusDetermined(true));
+    EXPECT_FALSE(bridge->hasCameraPermission());
+    bridge->setCameraPermission(KORVO_BridgeDesktop::Permission::Granted);
+    bridge->setARSupported(true);
+    bridge->setResourcesAvailable(true);
+    EXPECT_TRUE(bridge->hasCameraPermission());
+    EXPECT_TRUE(bridge->ARisSupported());
+    EXPECT_TRUE(bridge->checkResourcesOnDemand("art_odr", false));
+    const auto calls = trace_.events("bridge");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back()["op"], "checkResourcesOnDemand");
+    EXPECT_EQ(calls.back()["result"], true);
 }
 
 }  // namespace

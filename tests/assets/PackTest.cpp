@@ -94,6 +94,66 @@ TEST_F(GeneratedPack, BonesAreEveryDigBoneAndLieInsideTheSkeletonSpace) {
     }
 }
 
+// The bones page fits the skeleton to the body's first object and offers the bones of category
+// 1: that picture must span every object's place, and the bones must be placeable one by one.
+TEST_F(GeneratedPack, TheBodyPictureSpansEveryPieceAndTheBoneTableIsPlayable) {
+    const pugi::xml_document doc = load("imageData.xml");
+    int twoPart = 0, owned = 0, placedFromStart = 0;
+    for (int key = 1; key <= 18; ++key) {
+        SCOPED_TRACE("dinosaur " + std::to_string(key));
+        const std::string character =
+            "configuration[@id='1']/pack[@id='10']/character[@id='" + std::to_string(key) + "']";
+        const pugi::xml_node bones = doc.select_node((character + "/category[@id='1']").c_str()).node();
+        const pugi::xml_node body = doc.select_node((character + "/category[@type='body']").c_str()).node();
+        ASSERT_TRUE(bones && body);
+        EXPECT_EQ(std::string(bones.attribute("type").value()), "dress");
+        EXPECT_FALSE(bones.attribute("onlyone").as_bool(true));
+        EXPECT_EQ(body.attribute("id").as_int(), 2);
+        EXPECT_EQ(doc.select_nodes((character + "/category[@id='2']").c_str()).size(), 1u);
+        const pugi::xml_node frame = body.child("object");
+        EXPECT_EQ(frame.attribute("id").as_int(), 1);
+        const auto [fw, fh] = pngSize(pack_ / frame.attribute("file1").value());
+        const int fx = frame.attribute("offsetx").as_int(), fy = frame.attribute("offsety").as_int();
+        std::set<int> startIds, ids;
+        std::set<std::string> files;
+        auto inside = [&](const pugi::xml_node& object, const char* attribute) {
+            const std::string file = object.attribute(attribute).value();
+            const auto [w, h] = pngSize(pack_ / file);
+            ASSERT_GT(w, 0u) << file;
+            const int x = object.attribute("offsetx").as_int(), y = object.attribute("offsety").as_int();
+            EXPECT_TRUE(x >= fx && y >= fy && x + int(w) <= fx + int(fw) && y + int(h) <= fy + int(fh))
+                << file << " at " << x << ", " << y << " lies outside the body picture";
+        };
+        for (const pugi::xml_node object : body.children("object")) {
+            inside(object, "file1");
+            if (object != frame) {
+                EXPECT_TRUE(object.attribute("default").as_bool(false));
+                startIds.insert(object.attribute("id").as_int());
+                ++placedFromStart;
+            }
+        }
+        for (const pugi::xml_node object : bones.children("object")) {
+            const int id = object.attribute("id").as_int(-1);
+            EXPECT_GE(id, 1);
+            EXPECT_TRUE(ids.insert(id).second) << "repeated id " << id;
+            EXPECT_TRUE(files.insert(object.attribute("file1").value()).second) << "one file per bone";
+            EXPECT_FALSE(object.attribute("default").as_bool(false));
+            inside(object, "file1");
+            if (object.attribute("file2")) {
+                inside(object, "file2");
+                ++twoPart;
+            }
+            if (const int owner = object.attribute("idowner").as_int(-1); owner >= 1) {
+                EXPECT_TRUE(startIds.count(owner)) << "a bone hanging on a piece that is not there from the start";
+                ++owned;
+            }
+        }
+    }
+    EXPECT_GE(twoPart, 1);
+    EXPECT_GE(owned, 1);
+    EXPECT_GE(placedFromStart, 1);
+}
+
 TEST_F(GeneratedPack, PuzzleLayoutsNameEveryPieceAndPiecesFitThePicture) {
     for (int key = 1; key <= 18; ++key) {
         SCOPED_TRACE("dinosaur " + std::to_string(key));

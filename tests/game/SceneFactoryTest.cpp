@@ -23,7 +23,6 @@
 #include "engine/transitions/TransitionScene.h"
 #include "game/GameManager.h"
 #include "game/map/ArchPageLayer.h"
-#include "game/menus/StandInButton.h"
 
 using engine::Director;
 
@@ -53,6 +52,8 @@ protected:
         // The puzzle page's layouts: no pieces.
         for (const char* layout : {"0-ipad-normal.xml", "1-ipad-normal.xml"})
             std::ofstream(assets_ / layout) << "<plist version=\"1.0\"><dict/></plist>";
+        // Pages look their texts up; a missing table would be an error of its own.
+        std::ofstream(assets_ / "Localized_en") << "\"back\" = \"back\";\n";
         // The home page and the puzzle menu are built from the pack's own pictures.
         const std::filesystem::path pack = std::filesystem::path(OSSAVALE_BINARY_DIR) / "assets";
         for (const char* name :
@@ -139,18 +140,17 @@ protected:
             if (engine::Node* found = find(*it, name)) return found;
         return node->getName() == name ? node : nullptr;
     }
-    // The first touchable node below `node` named `picture` or showing it.
+    // The first touch object below `node` showing `picture`.
     static engine::Node* findTouchable(engine::Node* node, const std::string& picture) {
         for (engine::Node* child : node->getChildren()) {
-            if (dynamic_cast<StandInButton*>(child) && child->getName() == picture) return child;
             if (auto* object = dynamic_cast<KORVO_TouchObject*>(child); object && object->getfilename() == picture)
                 return child;
             if (engine::Node* below = findTouchable(child, picture)) return below;
         }
         return nullptr;
     }
-    // A tap on the middle of the page's node of that name (a button's field), or of the stand-in or
-    // button showing that picture; false when there is none. The map's "pedina.png" opens the pawn's
+    // A tap on the middle of the page's node of that name (a button's field), or of the button
+    // showing that picture; false when there is none. The map's "pedina.png" opens the pawn's
     // site, as a tap through the pawn onto its heap would.
     bool tap(KORVO_PageLayer* layer, const std::string& name) {
         if (auto* map = dynamic_cast<ArchPageLayer*>(layer); map && name == "pedina.png") {
@@ -206,19 +206,6 @@ TEST_F(SceneFactoryTest, TypesOutsideTheTableGiveNoScene) {
     EXPECT_TRUE(log.contains("no page for scene type 7"));
 }
 
-TEST_F(SceneFactoryTest, StandInsCarryTheirPictureWhenThereIsOne) {
-    KORVO_PageLayer* bones = start(GameManager::SceneBones);
-    auto* back = dynamic_cast<StandInButton*>(bones->getChildByName("btn_back.png"));
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(back->hasPicture());
-    EXPECT_EQ(back->getContentSize(), engine::Size(80.f, 60.f));
-    // A stand-in whose picture is not in the pack is an invisible square of the default side.
-    StandInButton* bare = StandInButton::create("btn_nowhere.png", {100.f, 100.f}, [] {});
-    ASSERT_NE(bare, nullptr);
-    EXPECT_FALSE(bare->hasPicture());
-    EXPECT_EQ(bare->getContentSize(), engine::Size(StandInButton::DEFAULT_SIDE, StandInButton::DEFAULT_SIDE));
-}
-
 TEST_F(SceneFactoryTest, TheNavigationMap) {
     using G = GameManager;
     using P = KORVO_PageLayer;
@@ -263,7 +250,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         else if (trigger == "pause back")
             from->pauseBtnBackClick(nullptr);
         else
-            ASSERT_TRUE(tap(from, trigger)) << "no such stand-in";
+            ASSERT_TRUE(tap(from, trigger)) << "no such button";
         // The map slides home before it leaves.
         if (row.from == G::SceneArch && row.to == G::SceneGameSelector) step(0.45f);
 

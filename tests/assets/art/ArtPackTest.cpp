@@ -129,6 +129,7 @@ TEST(ArtPack, LayoutPlacesPiecesAndBonesInsideTheirPictures) {
     std::string error;
     ASSERT_TRUE(dinoLayouts(layouts, error)) << error;
     ASSERT_EQ(layouts.size(), 18u);
+    size_t twoPart = 0, owned = 0, fixed = 0;
     for (const DinoLayout& l : layouts) {
         SCOPED_TRACE(l.key);
         EXPECT_EQ(l.picture.file, std::to_string(l.key) + ".png");
@@ -166,7 +167,32 @@ TEST(ArtPack, LayoutPlacesPiecesAndBonesInsideTheirPictures) {
         EXPECT_EQ(f.file, "skeleton" + std::to_string(l.key) + ".png");
         EXPECT_GT(f.width, 100);
         EXPECT_LE(f.x + f.width, DinoPictures::kWidth);
+        // The frame's picture spans every piece, so fitting it to the screen fits the skeleton.
+        ASSERT_EQ(l.boneBacks.size(), l.bones.size());
+        ASSERT_EQ(l.boneOwners.size(), l.bones.size());
+        std::vector<PlacedPicture> pieces = l.bones;
+        pieces.insert(pieces.end(), l.fixedPieces.begin(), l.fixedPieces.end());
+        for (size_t n = 0; n < l.bones.size(); ++n) {
+            const PlacedPicture& back = l.boneBacks[n];
+            if (back.file.empty()) continue;
+            EXPECT_EQ(back.file, "bone" + std::to_string(l.key) + "_" + std::to_string(n + 1) + "_back.png");
+            EXPECT_EQ(back.x, l.bones[n].x) << "both parts share their top-left corner";
+            EXPECT_EQ(back.y, l.bones[n].y);
+            pieces.push_back(back);
+        }
+        for (const PlacedPicture& p : pieces) {
+            EXPECT_TRUE(p.x >= f.x && p.y >= f.y && p.x + p.width <= f.x + f.width && p.y + p.height <= f.y + f.height)
+                << p.file << " lies outside the frame's picture";
+        }
+        for (int owner : l.boneOwners) EXPECT_TRUE(owner >= 0 && owner <= static_cast<int>(l.fixedPieces.size()));
+        twoPart += std::count_if(l.boneBacks.begin(), l.boneBacks.end(), [](auto& b) { return !b.file.empty(); });
+        owned += std::count_if(l.boneOwners.begin(), l.boneOwners.end(), [](int o) { return o > 0; });
+        fixed += l.fixedPieces.size();
     }
+    // The pack exercises every path of the bones page.
+    EXPECT_GE(twoPart, 1u);
+    EXPECT_GE(owned, 1u);
+    EXPECT_GE(fixed, 1u);
 }
 
 }  // namespace

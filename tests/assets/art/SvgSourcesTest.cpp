@@ -80,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadDrawing{"onlyFrame",
                    "<svg xmlns='http://www.w3.org/2000/svg'><g id='a' data-bone='ribs' data-fixed='1'/></svg>",
                    "loose bone"},
-        BadDrawing{"unnamedPart", "<svg xmlns='http://www.w3.org/2000/svg'><g data-bone='limb'/></svg>", "no id"}),
+        BadDrawing{"unnamedPart", "<svg xmlns='http://www.w3.org/2000/svg'><g data-bone='limb'/></svg>", "no id"},
+        BadDrawing{"backOfNoBone",
+                   "<svg xmlns='http://www.w3.org/2000/svg'><g id='a' data-bone='ribs' data-fixed='1'/>"
+                   "<g id='b' data-bone='limb'/><g id='c' data-bone='limb' data-back-of='a'/></svg>",
+                   "'c' is the back of 'a', which is no loose bone"},
+        BadDrawing{"ownerNotThereFromTheStart",
+                   "<svg xmlns='http://www.w3.org/2000/svg'><g id='a' data-bone='ribs' data-fixed='1'/>"
+                   "<g id='b' data-bone='limb'/><g id='c' data-bone='limb' data-owner='b'/></svg>",
+                   "'c' hangs on 'b', which is no piece placed from the start"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 TEST(SvgRenderer, BadDocumentsGiveAnInvalidCanvasAndANamedError) {

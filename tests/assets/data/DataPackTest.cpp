@@ -24,6 +24,9 @@ std::vector<DinoLayout> fixtureLayouts() {
     rex.puzzlePieces = {{"1_1.png", 0, 0, 400, 300}, {"1_2.png", 380, 0, 420, 310}, {"1_3.png", 0, 290, 800, 310}};
     rex.skeletonFrame = {"skeleton1.png", 300, 200, 400, 250};
     rex.bones = {{"bone1_1.png", 40, 290, 260, 80}, {"bone1_2.png", 640, 120, 180, 150}};
+    rex.boneBacks = {{"bone1_1_back.png", 40, 290, 260, 80}, {}};
+    rex.boneOwners = {0, 1};
+    rex.fixedPieces = {{"skeleton1_1.png", 500, 400, 60, 90}};
     DinoLayout ptero;
     ptero.key = 13;
     ptero.picture = {"13.png", 0, 0, 900, 500};
@@ -110,9 +113,21 @@ TEST_F(DataPackTest, BoneTableReadsAsTheBonesPageQueriesIt) {
     EXPECT_FALSE(objects[0].node().attribute("default").as_bool(false));
     const pugi::xml_node frame = body.child("object");
     EXPECT_EQ(std::string(frame.attribute("file1").value()), "skeleton1.png");
+    EXPECT_EQ(frame.attribute("id").as_int(), 1) << "the frame is the body's lowest object";
     EXPECT_EQ(frame.attribute("offsetx").as_int(), 300);
     EXPECT_LT(frame.attribute("level1").as_int(), objects[0].node().attribute("level1").as_int())
         << "bones lie over the frame";
+    // A two-part bone: its far part behind the frame.
+    EXPECT_EQ(std::string(objects[0].node().attribute("file2").value()), "bone1_1_back.png");
+    EXPECT_LT(objects[0].node().attribute("level2").as_int(), frame.attribute("level1").as_int());
+    EXPECT_FALSE(objects[1].node().attribute("file2"));
+    // A piece placed from the start, and the bone that hangs on it.
+    const pugi::xml_node fixed = frame.next_sibling("object");
+    EXPECT_EQ(std::string(fixed.attribute("file1").value()), "skeleton1_1.png");
+    EXPECT_TRUE(fixed.attribute("default").as_bool(false));
+    EXPECT_EQ(fixed.attribute("offsety").as_int(), 400);
+    EXPECT_EQ(objects[1].node().attribute("idowner").as_int(), fixed.attribute("id").as_int());
+    EXPECT_FALSE(objects[0].node().attribute("idowner"));
     EXPECT_EQ(doc.select_nodes("configuration/pack/character[@id='13']/category[@id='1']/object").size(), 1u);
 }
 

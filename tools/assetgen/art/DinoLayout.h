@@ -21,8 +21,17 @@ struct DinoLayout {
     int key = 0;
     PlacedPicture picture;                    // key + ".png", at (0, 0)
     std::vector<PlacedPicture> puzzlePieces;  // key + "_" + k + ".png", k from 1, in the picture's space
-    PlacedPicture skeletonFrame;              // "skeleton" + key + ".png", in the skeleton space
-    std::vector<PlacedPicture> bones;         // "bone" + key + "_" + n + ".png", n from 1, same space
+    // "skeleton" + key + ".png", in the skeleton space: the fixed frame on a transparent box that
+    // spans every piece's place, so fitting the frame to the screen fits the whole skeleton.
+    PlacedPicture skeletonFrame;
+    std::vector<PlacedPicture> bones;  // "bone" + key + "_" + n + ".png", n from 1, same space
+    // One per bone: its far part, "bone" + key + "_" + n + "_back.png", with the same top-left
+    // corner as the bone; an empty file for a one-part bone.
+    std::vector<PlacedPicture> boneBacks;
+    // One per bone: the fixed piece (1-based in fixedPieces) it hangs on, 0 for none.
+    std::vector<int> boneOwners;
+    // "skeleton" + key + "_" + m + ".png", m from 1: pieces placed from the start.
+    std::vector<PlacedPicture> fixedPieces;
 };
 
 }  // namespace assetgen

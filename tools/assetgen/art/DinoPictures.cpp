@@ -15,6 +15,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kMargin = 12;
+// Transparent room under a skeleton's body picture, in percent of its height.
+constexpr int kBoardRoomPercent = 14;
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -172,29 +174,59 @@ bool DinoPictures::write(const DinoEntry& entry, const DinoSource& source, Pictu
     }
     if (!put("segnalibro_info_" + key + ".png", bookmark)) return false;
 
-    const Canvas frame = svgCanvas(source.skeletonFrameSvg(), kWidth, kHeight, source.name(), error);
-    if (!frame.valid()) return false;
-    Box fb;
-    if (!marginBox(frame, 2, fb)) {
-        error = source.name() + ": the skeleton frame is empty";
+    // Every piece is rendered in the drawing space first: the frame's picture must span them all.
+    auto skeletonPart = [&](const std::string& svg, const std::string& what, Canvas& canvas, Box& content) {
+        canvas = svgCanvas(svg, kWidth, kHeight, source.name(), error);
+        if (!canvas.valid()) return false;
+        if (marginBox(canvas, 2, content)) return true;
+        error = source.name() + ": " + what + " is empty";
         return false;
-    }
-    if (!put("skeleton" + key + ".png", frame.crop(fb.x, fb.y, fb.w, fb.h))) return false;
-    layout.skeletonFrame = {"skeleton" + key + ".png", fb.x, fb.y, fb.w, fb.h};
+    };
+    auto join = [](const Box& a, const Box& b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        return Box{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+    };
+    Canvas frame;
+    Box whole;
+    if (!skeletonPart(source.skeletonFrameSvg(), "the skeleton frame", frame, whole)) return false;
 
     for (int n = 1; n <= source.boneCount(); ++n) {
-        const Canvas bone = svgCanvas(source.boneSvg(n), kWidth, kHeight, source.name(), error);
-        if (!bone.valid()) return false;
+        const std::string part = source.boneParts()[static_cast<size_t>(n - 1)];
+        Canvas bone;
         Box bb;
-        if (!marginBox(bone, 2, bb)) {
-            error = source.name() + ": bone " + std::to_string(n) + " (" +
-                    source.boneParts()[static_cast<size_t>(n - 1)] + ") is empty";
-            return false;
+        if (!skeletonPart(source.boneSvg(n), "bone " + std::to_string(n) + " (" + part + ")", bone, bb)) return false;
+        const std::string name = "bone" + key + "_" + std::to_string(n);
+        PlacedPicture back;
+        if (source.boneHasBack(n)) {
+            // Both parts share one box, so they share the top-left corner the game places them by.
+            Canvas far;
+            Box fb;
+            if (!skeletonPart(source.boneBackSvg(n), "the back of bone " + std::to_string(n), far, fb)) return false;
+            bb = join(bb, fb);
+            if (!put(name + "_back.png", far.crop(bb.x, bb.y, bb.w, bb.h))) return false;
+            back = {name + "_back.png", bb.x, bb.y, bb.w, bb.h};
         }
-        const std::string name = "bone" + key + "_" + std::to_string(n) + ".png";
-        if (!put(name, bone.crop(bb.x, bb.y, bb.w, bb.h))) return false;
-        layout.bones.push_back({name, bb.x, bb.y, bb.w, bb.h});
+        if (!put(name + ".png", bone.crop(bb.x, bb.y, bb.w, bb.h))) return false;
+        layout.bones.push_back({name + ".png", bb.x, bb.y, bb.w, bb.h});
+        layout.boneBacks.push_back(back);
+        layout.boneOwners.push_back(source.boneOwner(n));
+        whole = join(whole, bb);
     }
+    for (int m = 1; m <= source.fixedPieceCount(); ++m) {
+        Canvas piece;
+        Box pb;
+        if (!skeletonPart(source.fixedPieceSvg(m), "fixed piece " + std::to_string(m), piece, pb)) return false;
+        const std::string name = "skeleton" + key + "_" + std::to_string(m) + ".png";
+        if (!put(name, piece.crop(pb.x, pb.y, pb.w, pb.h))) return false;
+        layout.fixedPieces.push_back({name, pb.x, pb.y, pb.w, pb.h});
+        whole = join(whole, pb);
+    }
+    // Room under the skeleton: the bones page centres this box, and its name board sits below.
+    whole.h += whole.h * kBoardRoomPercent / 100;
+    Canvas body(whole.w, whole.h);
+    body.draw(frame, -whole.x, -whole.y);
+    if (!put("skeleton" + key + ".png", body)) return false;
+    layout.skeletonFrame = {"skeleton" + key + ".png", whole.x, whole.y, whole.w, whole.h};
     if (sink.dry()) return true;
     return DinoSkeleton::write(entry, source, box.x, box.y, box.w, box.h, sink, error);
 }

@@ -181,6 +181,9 @@ bool DinoSource::loadText(const std::string& svg, const std::string& name, std::
     name_ = name;
     fixed_.clear();
     bones_.clear();
+    defaults_.clear();
+    backs_.clear();
+    owners_.clear();
     if (svg.empty()) {
         error = name + ": empty drawing";
         return false;
@@ -203,7 +206,30 @@ bool DinoSource::loadText(const std::string& svg, const std::string& name, std::
             error = name + ": a skeleton part has no id";
             return false;
         }
-        (g.attribute("data-fixed").as_bool() ? fixed_ : bones_).push_back(id);
+        if (g.attribute("data-fixed").as_bool())
+            fixed_.push_back(id);
+        else if (g.attribute("data-default").as_bool())
+            defaults_.push_back(id);
+        else if (const char* front = g.attribute("data-back-of").as_string(); *front)
+            backs_.emplace_back(front, id);
+        else
+            bones_.push_back(id);
+        if (const char* owner = g.attribute("data-owner").as_string(); *owner) owners_.emplace_back(id, owner);
+    }
+    auto among = [](const std::vector<std::string>& ids, const std::string& id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (const auto& [front, back] : backs_) {
+        if (!among(bones_, front)) {
+            error = name + ": part '" + back + "' is the back of '" + front + "', which is no loose bone";
+            return false;
+        }
+    }
+    for (const auto& [bone, owner] : owners_) {
+        if (!among(bones_, bone) || !among(defaults_, owner)) {
+            error = name + ": bone '" + bone + "' hangs on '" + owner + "', which is no piece placed from the start";
+            return false;
+        }
     }
     if (fixed_.empty() || bones_.empty()) {
         error = name + ": the drawing needs a fixed skeleton part and at least one loose bone";
@@ -244,6 +270,33 @@ std::string DinoSource::skeletonFrameSvg() const {
 std::string DinoSource::boneSvg(int n) const {
     if (n < 1 || n > boneCount()) return {};
     return skeletonSvg({bones_[static_cast<size_t>(n - 1)]});
+}
+
+std::string DinoSource::backOf(int n) const {
+    if (n < 1 || n > boneCount()) return {};
+    for (const auto& [front, back] : backs_)
+        if (front == bones_[static_cast<size_t>(n - 1)]) return back;
+    return {};
+}
+
+std::string DinoSource::boneBackSvg(int n) const {
+    const std::string back = backOf(n);
+    return back.empty() ? std::string() : skeletonSvg({back});
+}
+
+int DinoSource::boneOwner(int n) const {
+    if (n < 1 || n > boneCount()) return 0;
+    for (const auto& [bone, owner] : owners_) {
+        if (bone != bones_[static_cast<size_t>(n - 1)]) continue;
+        const auto at = std::find(defaults_.begin(), defaults_.end(), owner);
+        return static_cast<int>(at - defaults_.begin()) + 1;
+    }
+    return 0;
+}
+
+std::string DinoSource::fixedPieceSvg(int m) const {
+    if (m < 1 || m > fixedPieceCount()) return {};
+    return skeletonSvg({defaults_[static_cast<size_t>(m - 1)]});
 }
 
 std::string DinoSource::skeletonSvg(const std::vector<std::string>& shownParts) const {

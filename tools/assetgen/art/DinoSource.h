@@ -2,8 +2,11 @@
 // documents derived from it for each look. The drawing's top-level groups are its body
 // parts in drawing order; a part with a `data-bone` attribute (skull, ribs, spine, limb,
 // solid) shows in the skeleton, where `data-fixed="1"` puts it in the fixed frame and
-// every other such part becomes one loose bone, numbered from 1 in document order.
-// `data-angle` turns the rib or vertebra stripes of a part (degrees).
+// every other such part becomes one loose bone, numbered from 1 in document order, except:
+// `data-default="1"` makes the part a fixed piece of its own, placed from the start;
+// `data-back-of="ID"` makes it the far (back) part of loose bone ID, a two-part bone; and a
+// bone with `data-owner="ID"` hangs on fixed piece ID (the bones page only offers it while
+// that piece is on the skeleton). `data-angle` turns the rib or vertebra stripes (degrees).
 //
 // DinoSource owns its parsed document. load() returns false with one line in `error`
 // for a missing, empty or malformed file or one with no skeleton parts.
@@ -46,6 +49,14 @@ public:
     bool eye(double& cx, double& cy, double& r, double& pupilX, double& pupilY) const;
     // Ids of the loose bones' parts, in bone order.
     const std::vector<std::string>& boneParts() const { return bones_; }
+    // The far part of loose bone n, or empty for a one-part bone.
+    std::string boneBackSvg(int n) const;
+    bool boneHasBack(int n) const { return !backOf(n).empty(); }
+    // The fixed piece (1 <= m <= fixedPieceCount()) loose bone n hangs on; 0 for none.
+    int boneOwner(int n) const;
+    // The parts placed from the start, each a piece of its own.
+    std::string fixedPieceSvg(int m) const;
+    int fixedPieceCount() const { return static_cast<int>(defaults_.size()); }
 
 private:
     std::string withStyle(pugi::xml_document& doc, const std::string& css) const;
@@ -53,8 +64,13 @@ private:
 
     pugi::xml_document doc_;
     std::string name_;
+    std::string backOf(int n) const;
+
     std::vector<std::string> fixed_;
     std::vector<std::string> bones_;
+    std::vector<std::string> defaults_;
+    std::vector<std::pair<std::string, std::string>> backs_;   // (bone part, its far part)
+    std::vector<std::pair<std::string, std::string>> owners_;  // (bone part, fixed piece part)
 };
 
 }  // namespace assetgen

@@ -294,22 +294,26 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
     add(out, "segnalibro.png", 300, 700,
         "<path d='M20 0 L280 0 L280 680 L150 600 L20 680 Z' fill='#e8574a'" + kStroke +
             "/><path d='M40 0 L40 640 M260 0 L260 640' stroke='#ffd23a' stroke-width='6' stroke-dasharray='14 10'/>");
+    // The win's turning rays lie over the skeleton: light enough to see the bones through.
     std::string rays;
     for (int i = 0; i < 16; ++i)
         rays += "<path d='M512 512 L" + K::num(512 + 720 * std::cos(i * 0.3927)) + " " +
                 K::num(512 + 720 * std::sin(i * 0.3927)) + " L" + K::num(512 + 720 * std::cos(i * 0.3927 + 0.2)) + " " +
-                K::num(512 + 720 * std::sin(i * 0.3927 + 0.2)) + " Z' fill='#fff3a0' opacity='0.55'/>";
+                K::num(512 + 720 * std::sin(i * 0.3927 + 0.2)) + " Z' fill='#fff3a0' opacity='0.42'/>";
     add(out, "Win_raggi.png", 1024, 1024, rays);
-    add(out, "taccuino_big.png", 1000, 760,
-        "<rect x='20' y='30' width='960' height='710' rx='30' fill='#4a9a5a'" + kStroke +
-            "/><rect x='50' y='50' width='900' height='660' rx='16' fill='#fffaf0' stroke='#c8b890' stroke-width='4'/>"
-            "<path d='M100 160 L900 160 M100 240 L900 240 M100 320 L900 320 M100 400 L900 400 M100 480 L900 480 M100 "
-            "560 L900 560 M100 640 L900 640' stroke='#cfe0f0' stroke-width='4'/>");
+    // The notebook stands upright, its rings down the left edge. The bones page shows it at the
+    // window's height with its right and bottom twentieths past the edges, the text in the middle
+    // (from 0.3 to 0.85 of the height, 0.17 to 0.84 of the width: a plain page, since the text keeps its
+    // size whatever the window's) and the bookmark over its rings.
+    add(out, "taccuino_big.png", 640, 1000,
+        "<rect x='10' y='20' width='600' height='960' rx='30' fill='#4a9a5a'" + kStroke +
+            "/><rect x='40' y='40' width='545' height='920' rx='16' fill='#fffaf0' stroke='#c8b890' "
+            "stroke-width='4'/><path d='M92 40 L92 960' stroke='#f0b0a8' stroke-width='4'/>");
     std::string rings;
-    for (int i = 0; i < 8; ++i)
-        rings += "<ellipse cx='" + K::num(110 + i * 112) +
-                 "' cy='50' rx='16' ry='34' fill='none' stroke='#8a8f96' stroke-width='10'/>";
-    add(out, "taccuino_barre.png", 1000, 760, rings);
+    for (int y = 90; y <= 910; y += 74)
+        rings += "<ellipse cx='44' cy='" + std::to_string(y) +
+                 "' rx='34' ry='14' fill='none' stroke='#8a8f96' stroke-width='10'/>";
+    add(out, "taccuino_barre.png", 640, 1000, rings);
 
     // Subtitles with no words, the same in every language.
     add(out, "main_subtitle_puzzle.png", 600, 120,

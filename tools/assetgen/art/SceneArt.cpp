@@ -55,8 +55,13 @@ Canvas assembledSkeleton(const PictureSink& sink, const std::vector<DinoLayout>&
     for (const DinoLayout& l : dinosaurs) {
         if (l.key != key) continue;
         Canvas whole(DinoPictures::kWidth, DinoPictures::kHeight);
-        whole.draw(Canvas::readPng(sink.outDir() / l.skeletonFrame.file), l.skeletonFrame.x, l.skeletonFrame.y);
-        for (const PlacedPicture& b : l.bones) whole.draw(Canvas::readPng(sink.outDir() / b.file), b.x, b.y);
+        auto put = [&](const PlacedPicture& p) {
+            if (!p.file.empty()) whole.draw(Canvas::readPng(sink.outDir() / p.file), p.x, p.y);
+        };
+        for (const PlacedPicture& b : l.boneBacks) put(b);
+        put(l.skeletonFrame);
+        for (const PlacedPicture& p : l.fixedPieces) put(p);
+        for (const PlacedPicture& b : l.bones) put(b);
         int x, y, w, h;
         if (!whole.contentBox(x, y, w, h)) return {};
         return whole.crop(x, y, w, h);

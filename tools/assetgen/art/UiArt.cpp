@@ -72,7 +72,8 @@ SvgPictures UiArt::pictures() {
     add(out, round("pause_btnBack.png", 220, kOrange, "home"));
     add(out, round("info_close_btn.png", 140, kRed, "cancel"));
     add(out, round("kidscontrol_btn_close.png", 140, kRed, "cancel"));
-    add(out, round("X_taccuino.png", 120, kRed, "cancel"));
+    // Small enough to sit between the notebook's rings and its first line of text.
+    add(out, round("X_taccuino.png", 90, kRed, "cancel"));
     add(out, round("btn_3D.png", 240, kBlue, "cube"));
     add(out, round("Eraser-icon.png", 160, "#f08fb0", "eraser"));
     add(out, round("save.png", 160, kBlue, "save"));

@@ -114,6 +114,16 @@ bool writePits(const json& layout, Writer& out, std::string& error) {
     return out.save(doc, "Cunette4_3.xml", error);
 }
 
+// Drawing layers of the skeleton: far parts of two-part bones behind the frame, bones over it.
+constexpr int kFarBoneLevel = 0;
+constexpr int kFrameLevel = 1;
+constexpr int kBoneLevel = 2;
+
+// Object ids of the body category: the frame is 1, fixed piece m is 1 + m.
+int fixedPieceId(int m) {
+    return 1 + m;
+}
+
 // Category 1 holds the loose bones (the tray shows category 1); category 2 is the body,
 // the fixed frame, placed when the skeleton is built and used to fit the skeleton on screen.
 bool writeImageData(const std::vector<DinoLayout>& layouts, Writer& out, std::string& error) {
@@ -137,23 +147,40 @@ bool writeImageData(const std::vector<DinoLayout>& layouts, Writer& out, std::st
             pugi::xml_node object = bones.append_child("object");
             object.append_attribute("id") = static_cast<int>(i + 1);
             object.append_attribute("file1") = bone.file.c_str();
-            object.append_attribute("level1") = 2;
+            object.append_attribute("level1") = kBoneLevel;
+            if (i < dino.boneBacks.size() && !dino.boneBacks[i].file.empty()) {
+                object.append_attribute("file2") = dino.boneBacks[i].file.c_str();
+                object.append_attribute("level2") = kFarBoneLevel;
+            }
+            if (i < dino.boneOwners.size() && dino.boneOwners[i] > 0)
+                object.append_attribute("idowner") = fixedPieceId(dino.boneOwners[i]);
             object.append_attribute("offsetx") = bone.x;
             object.append_attribute("offsety") = bone.y;
         }
         pugi::xml_node body = character.append_child("category");
         body.append_attribute("id") = 2;
-        body.append_attribute("level") = 1;
+        body.append_attribute("level") = kFrameLevel;
         body.append_attribute("x") = 0;
         body.append_attribute("y") = 0;
         body.append_attribute("onlyone") = "false";
         body.append_attribute("type") = "body";
+        // The frame first: the page fits the skeleton to the lowest object of the body.
         pugi::xml_node frame = body.append_child("object");
         frame.append_attribute("id") = 1;
         frame.append_attribute("file1") = dino.skeletonFrame.file.c_str();
-        frame.append_attribute("level1") = 1;
+        frame.append_attribute("level1") = kFrameLevel;
         frame.append_attribute("offsetx") = dino.skeletonFrame.x;
         frame.append_attribute("offsety") = dino.skeletonFrame.y;
+        for (std::size_t m = 0; m < dino.fixedPieces.size(); ++m) {
+            const PlacedPicture& piece = dino.fixedPieces[m];
+            pugi::xml_node object = body.append_child("object");
+            object.append_attribute("id") = fixedPieceId(static_cast<int>(m + 1));
+            object.append_attribute("file1") = piece.file.c_str();
+            object.append_attribute("level1") = kBoneLevel;
+            object.append_attribute("default") = "true";
+            object.append_attribute("offsetx") = piece.x;
+            object.append_attribute("offsety") = piece.y;
+        }
     }
     return out.save(doc, "imageData.xml", error);
 }

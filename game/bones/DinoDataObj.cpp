@@ -1,0 +1,24 @@
+#include "game/bones/DinoDataObj.h"
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+
+std::unique_ptr<DinoDataObj> DinoDataObj::readForKey(int key) {
+    const std::vector<uint8_t> bytes = engine::FileUtils::getInstance().getDataFromFile(FILE_NAME);
+    if (bytes.empty()) return nullptr;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.data(), bytes.size())) return nullptr;
+    std::unique_ptr<DinoDataObj> found;
+    const std::string path = "dinoData/key[@id='" + std::to_string(key) + "']";
+    for (const pugi::xpath_node& match : doc.select_nodes(path.c_str())) {
+        const pugi::xml_node entry = match.node();
+        found =
+            std::make_unique<DinoDataObj>(entry.attribute("id").as_int(0), entry.child("width").text().as_float(0.f),
+                                          entry.child("height").text().as_float(0.f));
+    }
+    return found;
+}
