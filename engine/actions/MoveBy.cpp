@@ -24,10 +24,14 @@ MoveBy* MoveBy::reverse() const {
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
+    previous_ = start_;
 }
 
 void MoveBy::update(float t) {
-    if (target_) target_->setPosition(start_ + delta_ * t);
+    if (!target_) return;
+    start_ += target_->getPosition() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
 }
 
 }  // namespace engine

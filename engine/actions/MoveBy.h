@@ -1,6 +1,8 @@
 #pragma once
 // MoveBy: moves the target by a distance over a duration, from where it stands when the action
-// starts. Reverse: the opposite move.
+// starts. Relative moves stack: whatever else moves the target meanwhile (another action, a page)
+// is kept, and this move's offset is added on top, so two bobs add up and a bob rides along a
+// flight. Reverse: the opposite move.
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Vec2.h"
 
@@ -23,6 +25,7 @@ protected:
 
     Vec2 delta_;
     Vec2 start_;
+    Vec2 previous_;  // where this action last put the target
 };
 
 }  // namespace engine

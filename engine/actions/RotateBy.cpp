@@ -24,10 +24,14 @@ RotateBy* RotateBy::reverse() const {
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
+    previous_ = start_;
 }
 
 void RotateBy::update(float t) {
-    if (target_) target_->setRotation(start_ + delta_ * t);
+    if (!target_) return;
+    start_ += target_->getRotation() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setRotation(previous_);
 }
 
 }  // namespace engine

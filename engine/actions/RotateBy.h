@@ -1,6 +1,7 @@
 #pragma once
 // RotateBy: turns the target by an angle (degrees, clockwise; negative turns anticlockwise) over a
-// duration. Reverse: the opposite turn.
+// duration. Like MoveBy, relative turns stack: a turn made meanwhile by anything else is kept and
+// this one is added on top. Reverse: the opposite turn.
 #include "engine/actions/ActionInterval.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ protected:
 
     float delta_ = 0.f;
     float start_ = 0.f;
+    float previous_ = 0.f;  // the rotation this action last set
 };
 
 }  // namespace engine

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "KORVO/KORVO_PageLayer.h"
+#include "KORVO/KORVO_TouchObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
@@ -44,6 +46,10 @@ protected:
         picture("TransazioneB_4_3.png", 516, 768);
         // One trigger with its picture; the others stand in as invisible squares.
         picture("btn_back.png", 80, 60);
+        picture("btn_paint.png", 80, 80);
+        // The puzzle page's layouts: no pieces.
+        for (const char* layout : {"0-ipad-normal.xml", "1-ipad-normal.xml"})
+            std::ofstream(assets_ / layout) << "<plist version=\"1.0\"><dict/></plist>";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -80,10 +86,10 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
-    // A tap on the page's stand-in of that picture; false when there is none.
+    // A tap on the page's node of that name (a stand-in is named after its picture); false when there is none.
     bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        auto* button = dynamic_cast<StandInButton*>(layer->getChildByName(picture));
-        if (!button) return false;
+        engine::Node* button = layer->getChildByName(picture);
+        if (!dynamic_cast<StandInButton*>(button) && !dynamic_cast<KORVO_TouchObject*>(button)) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
         input_.touchDown(1, at);
@@ -146,7 +152,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
     using P = KORVO_PageLayer;
     const struct {
         int from;
-        const char* trigger;  // a stand-in's picture, or "back key" / "pause back"
+        const char* trigger;  // a button's name, or "back key" / "pause back"
         int to;
         bool animateOnEnter;
         int transition;
@@ -156,9 +162,9 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         {G::SceneMain, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "back key", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "btn1.png", G::ScenePuzzle, true, P::TransitionCurtain},
-        {G::ScenePuzzle, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePuzzle, "backButton", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "pause back", G::SceneMain, true, P::TransitionCurtain},
-        {G::ScenePuzzle, "btn_paint.png", G::ScenePaint, true, P::TransitionCurtain},
+        {G::ScenePuzzle, "paintButton", G::ScenePaint, true, P::TransitionCurtain},
         {G::ScenePaint, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePaint, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::SceneArch, "pedina.png", G::SceneDig, true, P::TransitionCurtain},
@@ -198,7 +204,9 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
         step(1.2f);
         EXPECT_TRUE(interactive(page()));
-        EXPECT_EQ(trace_.events("analytics").size(), 0u) << "no error on the way";
+        size_t errors = 0;
+        for (const auto& event : trace_.events("analytics")) errors += event.value("category", "") == "Error";
+        EXPECT_EQ(errors, 0u) << "no error on the way";
     }
 }
 

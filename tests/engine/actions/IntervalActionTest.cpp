@@ -202,6 +202,30 @@ TEST_F(IntervalActionTest, RotateToTurnsTheShortWayAndEndsOnTheAngleGiven) {
     }
 }
 
+TEST_F(IntervalActionTest, RelativeMovesAndTurnsStackWithWhateverElseMovesTheNode) {
+    // Two relative actions on one node add up.
+    node_->setPosition(kStart);
+    node_->setRotation(5.f);
+    node_->runAction(MoveBy::create(1.f, {10.f, 0.f}));
+    node_->runAction(MoveBy::create(1.f, {0.f, -4.f}));
+    node_->runAction(RotateBy::create(1.f, 30.f));
+    node_->runAction(RotateBy::create(1.f, -10.f));
+    frame(0.5f);
+    EXPECT_EQ(node_->getPosition(), (kStart + Vec2{5.f, -2.f}));
+    EXPECT_FLOAT_EQ(node_->getRotation(), 15.f);
+    frame(0.5f);
+    EXPECT_EQ(node_->getPosition(), (kStart + Vec2{10.f, -4.f}));
+    EXPECT_FLOAT_EQ(node_->getRotation(), 25.f);
+
+    // A jump made by someone else mid-move is kept: the move's offset rides on top of it.
+    node_->setPosition({0.f, 0.f});
+    node_->runAction(MoveBy::create(1.f, {0.f, 8.f}));
+    frame(0.5f);
+    node_->setPosition({100.f, 4.f});
+    frame(0.5f);
+    EXPECT_EQ(node_->getPosition(), (Vec2{100.f, 8.f}));
+}
+
 TEST_F(IntervalActionTest, JumpsRiseToTheirHeightAndLandOnTheLine) {
     node_->setPosition(0.f, 0.f);
     node_->runAction(JumpBy::create(1.f, {90.f, 0.f}, 40.f, 3));
