@@ -166,11 +166,8 @@ bool FeedingGame::isGoodFood(int tag) const {
                        [tag](const KORVO_TouchObject* f) { return f->getTag() == tag; });
 }
 
-void FeedingGame::revealAndStart(float delay) {
-    skeleton::SkeletonNode* body = creature->getSkeleton();
-    if (!body) return;
-    body->runAction(Sequence::create(DelayTime::create(delay), FadeTo::create(0.f, 255),
-                                     CallFunc::create([this] { runBreathingAnimation(); })));
+void FeedingGame::showCreature() {
+    if (skeleton::SkeletonNode* body = creature->getSkeleton()) body->setOpacity(255);
 }
 
 void FeedingGame::runBreathingAnimation() {

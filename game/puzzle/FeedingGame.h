@@ -48,8 +48,8 @@ public:
     static FeedingGame* create(engine::Node* page, const engine::Size& screen, const Setup& setup);
 
     // --- Moments the page hands over ------------------------------------------------------------------
-    // After `delay` seconds the creature becomes visible and the feeding starts.
-    void revealAndStart(float delay);
+    // The creature becomes visible (the puzzle's picture gives way to it).
+    void showCreature();
     // The feeding starts: the plate shows, the creature wakes, the first food falls.
     void runBreathingAnimation();
     // A touch no puzzle piece took, once solved: true when it picks up the plate's food.

@@ -21,6 +21,7 @@
 #include "engine/transitions/TransitionScene.h"
 #include "game/GameManager.h"
 #include "game/menus/StandInButton.h"
+#include "game/puzzle/FoodCatalog.h"
 
 using engine::Director;
 
@@ -50,6 +51,15 @@ protected:
         // The puzzle page's layouts: no pieces.
         for (const char* layout : {"0-ipad-normal.xml", "1-ipad-normal.xml"})
             std::ofstream(assets_ / layout) << "<plist version=\"1.0\"><dict/></plist>";
+        // Its feeding game: a one-bone creature, the plate, the foods and the sounds' names.
+        for (const char* key : {"0", "1"}) {
+            std::ofstream(assets_ / (std::string(key) + "_skeleton.json")) << R"({"bones": [{"name": "root"}]})";
+            std::ofstream(assets_ / (std::string(key) + "_skeleton.atlas")) << "page creature.png\nsize 8 8\n";
+        }
+        picture("creature.png", 8, 8);
+        picture("piatto.png", 40, 20);
+        for (const FoodCatalog::Food& food : FoodCatalog::foods()) picture(food.file, 16, 16);
+        std::ofstream(assets_ / "AudioData.xml") << R"(<AudioData><key id="0"/><key id="1"/></AudioData>)";
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
