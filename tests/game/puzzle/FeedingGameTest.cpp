@@ -251,6 +251,10 @@ TEST_F(FeedingGameTest, AFallingFoodCannotBePickedUp) {
     frames(0.6f);
     KORVO_TouchObject* falling = game->getPlateFood();
     ASSERT_GT(falling->getNumberOfRunningActions(), 0u);
+    engine::Random before = engine::Random::shared();
+    game->fallingFood();
+    EXPECT_EQ(game->getPlateFood(), falling) << "one food falls at a time";
+    EXPECT_EQ(engine::Random::shared().nextBits(), before.nextBits()) << "nothing drawn";
     input_.touchDown(1, falling->getPosition());
     EXPECT_EQ(game->getDraggedFood(), nullptr);
     input_.touchUp(1, falling->getPosition());
@@ -258,8 +262,7 @@ TEST_F(FeedingGameTest, AFallingFoodCannotBePickedUp) {
     input_.touchDown(1, falling->getPosition());
     EXPECT_NE(game->getDraggedFood(), nullptr) << "once it has landed";
     EXPECT_EQ(keyword(), "eat_apertura");
-    game->fallingFood();
-    EXPECT_EQ(falling->getPosition(), game->getFoodWaitPoint()) << "no second food while one is held";
+    EXPECT_EQ(falling->getPosition(), game->getFoodWaitPoint()) << "the plate looks empty";
 }
 
 TEST_F(FeedingGameTest, TheHeldFoodShrinksNearTheMouthNeverBelowHalf) {
