@@ -22,6 +22,7 @@ struct HostOptions {
     std::string script;
     std::string trace;
     std::string shots;                   // empty: the working directory
+    std::string photos;                  // empty: pictures folder + "/Ossavale" (desktop), shots + "/photos" (headless)
     std::optional<uint64_t> frames;      // run exactly this many frames
 };
 
