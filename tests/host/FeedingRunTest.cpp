@@ -274,6 +274,8 @@ class FeedingShapeRunTest : public FeedingRunTest, public ::testing::WithParamIn
 
 TEST_P(FeedingShapeRunTest, EveryScreenShapeFeedsAtTheMouth) {
     const std::string size = GetParam();
+    // Three runs of half a minute of game time each; sanitizer runs keep the smallest screen.
+    if (std::getenv("OSSAVALE_SKIP_SLOW") && size != "1280x800") GTEST_SKIP() << "slow at " << size;
     const std::string base = solved(size);
     const Rest rest = plateAndMouth(base, size);
     ASSERT_TRUE(rest.found);
