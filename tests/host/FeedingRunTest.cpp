@@ -260,13 +260,25 @@ TEST_F(FeedingRunTest, TapsOnTheDinosaurDoNothingBeforeTheSolveAndStartItsIdleAc
         EXPECT_GE(set["t"].get<double>(), solvedAt) << "nothing moves before the solve";
     }
 
-    const std::set<std::string> idle = {"breath2", "breath3", "eat_good1", "eat_good2", "up", "down"};
+    // Each idle action and the voice it comes with ("" for none).
+    const std::map<std::string, std::string> idle = {{"breath2", "_breath2.mp3"},
+                                                     {"breath3", "_breath3.mp3"},
+                                                     {"eat_good1", "_good1.mp3"},
+                                                     {"eat_good2", "_good2.mp3"},
+                                                     {"up", ""},
+                                                     {"down", ""}};
     for (int n : {1, 2}) {
         const double tap = taps[n];
         ASSERT_GT(tap, solvedAt);
         const auto answered = creatureAnimationsFrom(tap);
         ASSERT_FALSE(answered.empty());
-        EXPECT_TRUE(idle.count(answered.front())) << answered.front();
+        const auto action = idle.find(answered.front());
+        ASSERT_NE(action, idle.end()) << answered.front();
+        const Played played = playedBetween(tap, tap + 0.01);
+        if (action->second.empty())
+            EXPECT_TRUE(played.voices.empty()) << answered.front();
+        else
+            EXPECT_EQ(played.voices, std::vector<std::string>{std::to_string(kDinosaur) + action->second});
     }
 }
 
