@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kChewEvent = "closing_mouth";
-
 // The creature's timer standing in for a missing animation's end.
 constexpr const char* kStandInEnd = "ConiglioState stand-in end";
 
@@ -47,9 +45,11 @@ void ConiglioState::playOnce(ConiglioObject* creature, const std::string& animat
     }
     if (chewing == Chewing::Yes) {
         const auto& events = entry->animation().events();
-        chewAtEnd_ = std::none_of(events.begin(), events.end(),
-                                  [](const skeleton::Event& e) { return e.data && e.data->name == kChewEvent; });
-        if (chewAtEnd_) creature->reportFault("no '" + std::string(kChewEvent) + "' event in '" + animation + "'");
+        chewAtEnd_ = std::none_of(events.begin(), events.end(), [](const skeleton::Event& e) {
+            return e.data && e.data->name == ConiglioObject::CHEW_EVENT;
+        });
+        if (chewAtEnd_)
+            creature->reportFault("no '" + std::string(ConiglioObject::CHEW_EVENT) + "' event in '" + animation + "'");
     }
     engine::RefPtr<ConiglioState> self(this);
     entry->onComplete = [self, creature](skeleton::TrackEntry&) { self->finishOnce(creature); };
