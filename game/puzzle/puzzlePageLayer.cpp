@@ -64,7 +64,9 @@ puzzlePageLayer::~puzzlePageLayer() {
 
 bool puzzlePageLayer::init() {
     if (!KORVO_PageLayer::init()) return false;
-    setnotPassThrough(false);
+    // A touch the board (or the feeding game) takes is theirs alone: the scenery under a piece being
+    // picked up does not start its show as well. Touches nobody here takes still reach the scenery.
+    setnotPassThrough(true);
     enableSingleTouch(DispatchByNode);
 
     id = GameManager::sharedInstance()->getKey();

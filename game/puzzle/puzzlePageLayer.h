@@ -6,7 +6,7 @@
 // celebrates (flash, glitter, "wow") and the solved puzzle turns into the feeding game.
 //
 // The board: the pieces have no listeners of their own; the page's one-by-one listener finds and
-// moves them (one finger at a time). Their start layout follows the wall clock's whole second
+// moves them (one finger at a time) and keeps the touches it takes from the scenery underneath. Their start layout follows the wall clock's whole second
 // (Director::getWallClockTime), not the random seed, so two pages built in the same second match.
 //
 // The scenery (puzzlePageLayerScenery.cpp): tilting drifts the mountains, the volcano and the

@@ -415,6 +415,8 @@ void puzzlePageLayer::nuvolaAction(engine::Ref* sender) {
 
 void puzzlePageLayer::startNuvola(KORVO_TouchObject* cloud) {
     const engine::Size screen = getScreenSize();
+    // The puff's fade ends on the frame its scaling calls this: stopped, or the cloud would cross unseen.
+    cloud->stopAllActions();
     cloud->setLocked(false);
     seedFromClock();
     const int whole = static_cast<int>(screen.height);

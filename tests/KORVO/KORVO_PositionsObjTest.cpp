@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,48 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PositionsObjTest, testing::ValuesIn(layoutCase
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+class PositionsObjMutations : public KorvoStage {};
+
+// Seeded random damage to a whole layout file: whatever is left reads without a fault, and a file
+// that no longer parses leaves every field initial with its one report.
+TEST_F(PositionsObjMutations, DamagedFilesReadSafely) {
+    const std::string original =
+        layout({"0", "0"}, {{"10", "20"}, {"30.5", "40"}, {"7", "8"}},
+               kScales + "<customParameters><alim_type>2</alim_type><to_flip>1</to_flip></customParameters>");
+    const char* tokens[] = {"<", ">", "</dict>", "<integer>", "1e39", "-2147483649", "nan", "&amp;", "\"", "<!--"};
+    std::mt19937 random(12);
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = original;
+        for (int edit = 0, edits = 1 + static_cast<int>(random() % 4); edit < edits && !bytes.empty(); ++edit) {
+            const size_t at = random() % bytes.size();
+            switch (random() % 4) {
+                case 0:
+                    bytes[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    bytes.erase(at, 1 + random() % 12);
+                    break;
+                case 2:
+                    bytes.insert(at, tokens[random() % std::size(tokens)]);
+                    break;
+                default:
+                    bytes.resize(at);
+                    break;
+            }
+        }
+        std::ofstream(dir_ / "3-ipad-normal.xml", std::ios::binary | std::ios::trunc) << bytes;
+        trace_.clearLines();
+        const KORVO_PositionsObj positions(3);
+        const bool reported = !trace_.events("analytics").empty();
+        if (reported) {
+            EXPECT_TRUE(positions.getPositions().empty()) << round;
+            EXPECT_TRUE(positions.customParameters.empty()) << round;
+            EXPECT_EQ(positions.getPuzzleScale(), 0.f) << round;
+        }
+        EXPECT_LE(positions.getPositions().size(), 4u) << round;
+    }
+}
 
 TEST(PositionsObjNames, FileNameAndShapeKey) {
     EXPECT_EQ(KORVO_PositionsObj::fileNameFor(7), "7-ipad-normal.xml");

@@ -7,6 +7,8 @@
 #include "tools/assetgen/art/SvgRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace assetgen {
 
@@ -77,6 +79,31 @@ std::string childFigure(double x, double h) {
            "L-10 -34 L-18 -34 Z'/></g>";
 }
 
+// The puzzle's board picture: the figure as a pale print, so the loose pieces stand out over it and
+// the child sees where each belongs, not a picture that looks solved already. Same shape and size.
+Canvas boardGuide(const Canvas& picture) {
+    Canvas guide = picture.copy();
+    guide.flush();
+    for (int y = 0; y < guide.height(); ++y) {
+        std::uint32_t* row = guide.row(y);
+        for (int x = 0; x < guide.width(); ++x) {
+            const std::uint32_t p = row[x];
+            const double a = (p >> 24) / 255.0;
+            if (a <= 0) continue;
+            auto pale = [&](int shift) {
+                const double straight = ((p >> shift) & 0xFFu) / 255.0 / a;
+                return 0.25 * straight + 0.75 * 0.97;
+            };
+            const double alpha = a * 0.9;
+            auto channel = [&](double v) { return static_cast<std::uint32_t>(std::lround(v * alpha * 255.0)) & 0xFFu; };
+            row[x] = static_cast<std::uint32_t>(std::lround(alpha * 255.0)) << 24 | channel(pale(16)) << 16 |
+                     channel(pale(8)) << 8 | channel(pale(0));
+        }
+    }
+    guide.markDirty();
+    return guide;
+}
+
 }  // namespace
 
 Canvas DinoPictures::colourPicture(const DinoEntry& entry, const DinoSource& source, std::string& error) {
@@ -102,7 +129,7 @@ bool DinoPictures::write(const DinoEntry& entry, const DinoSource& source, Pictu
         error = sink.error();
         return false;
     };
-    if (!put(key + ".png", picture)) return false;
+    if (!put(key + ".png", boardGuide(picture))) return false;
     layout.picture = {key + ".png", 0, 0, box.w, box.h};
 
     const std::vector<PuzzlePiece> pieces = PuzzleCutter(3, 3).cut(picture);

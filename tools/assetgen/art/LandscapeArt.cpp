@@ -92,6 +92,110 @@ SvgPicture curtain(const std::string& name, int w, int h, bool left) {
     return {name, w, h, K::doc(w, h, b)};
 }
 
+// A rounded grassy mound (drawing coordinates): the trees' things stand on these, so the layer
+// has no straight edge anywhere and its sides stay transparent.
+std::string mound(double cx, double cy, double rx, double ry) {
+    return "<ellipse cx='" + K::num(cx) + "' cy='" + K::num(cy) + "' rx='" + K::num(rx) + "' ry='" + K::num(ry) +
+           "' fill='#79b94a'" + kStroke + "/><ellipse cx='" + K::num(cx - rx * 0.2) + "' cy='" + K::num(cy - ry * 0.3) +
+           "' rx='" + K::num(rx * 0.55) + "' ry='" + K::num(ry * 0.35) + "' fill='#92cc5e'/>";
+}
+
+// A slim tree whose trunk the chameleon clings to; it keeps within x +- 62 of its trunk.
+std::string trunkTree(double x, double groundY, double top) {
+    return "<path d='M" + K::num(x - 24) + " " + K::num(groundY) + " C" + K::num(x - 18) + " " +
+           K::num((groundY + top) / 2) + " " + K::num(x - 26) + " " + K::num(top + 60) + " " + K::num(x - 10) + " " +
+           K::num(top) + " L" + K::num(x + 16) + " " + K::num(top) + " C" + K::num(x + 28) + " " + K::num(top + 60) +
+           " " + K::num(x + 22) + " " + K::num((groundY + top) / 2) + " " + K::num(x + 28) + " " + K::num(groundY) +
+           " Z' fill='#8a6a4a'" + kStroke + "/><ellipse cx='" + K::num(x) + "' cy='" + K::num(top - 40) +
+           "' rx='58' ry='92' fill='#5bb040'" + kStroke + "/><ellipse cx='" + K::num(x - 14) + "' cy='" +
+           K::num(top - 70) + "' rx='26' ry='40' fill='#7cc85a'/>";
+}
+
+// The professor hides behind this bush and pops up over it.
+std::string bush(double cx, double top, double halfWidth, double bottom) {
+    std::string b = "<path d='M" + K::num(cx - halfWidth) + " " + K::num(bottom);
+    const int lobes = 5;
+    for (int i = 0; i < lobes; ++i) {
+        const double x0 = cx - halfWidth + 2 * halfWidth * i / lobes, x1 = x0 + 2 * halfWidth / lobes;
+        const double lift = (i == 0 || i == lobes - 1) ? 60 : (i == 2 ? 0 : 24);
+        b += " C" + K::num(x0) + " " + K::num(top + lift - 40) + " " + K::num(x1) + " " + K::num(top + lift - 40) +
+             " " + K::num(x1) + " " + K::num(top + lift + 20);
+    }
+    b += " L" + K::num(cx + halfWidth) + " " + K::num(bottom) + " Z' fill='#4f9a36'" + kStroke + "/>";
+    for (int i = 0; i < 7; ++i)
+        b += "<circle cx='" + K::num(cx - halfWidth * 0.7 + i * halfWidth * 0.23) + "' cy='" +
+             K::num(top + 70 + (i % 2) * 50) + "' r='9' fill='#e8574a'/>";
+    return b;
+}
+
+// The puzzle page's five landscape layers. The page places them by fixed fractions of the screen
+// and puts the scenery at fixed points of the trees (1300 x 1100) and volcano (884 x 768) pictures,
+// y up from the picture's bottom: professor (950, 320), egg (80, 270), coconuts (390, 655) and
+// (370, 635), chameleon (1219, 380) with its eyes near (1187, 297); pterodactyl (245, 543), crater
+// (442, 640). The sizes are chosen so that those points stay on screen, clear of the corner buttons
+// and the plate, in every aspect class and at every drift, and no drift shows a layer's edge:
+// - the trees and the volcano have transparent sides; the trees' things stand on rounded mounds;
+// - the mountains are wide enough for their drift on an 18:9 screen, and their meadow band has the
+//   colour of the sky picture's meadow, where their lower edge falls;
+// - the nearest layer carries the foreground grass from its top line down past the screen's bottom.
+void puzzleLandscape(SvgPictures& out) {
+    const std::string meadow = "#9ccf6a";
+    out.push_back({"bg_puzzle6.png", 256, 256,
+                   K::doc(256, 256,
+                          "<linearGradient id='sky' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#7cc8f0'/>"
+                          "<stop offset='1' stop-color='#fdecc0'/></linearGradient><rect width='256' height='205' "
+                          "fill='url(#sky)'/><rect y='204' width='256' height='52' fill='" +
+                              meadow + "'/>")});
+
+    // Mountains: 2400 x 500; the lowest fifth is meadow.
+    std::string ridge = "M0 420 L0 300";
+    const double peaks[][2] = {{160, 140}, {330, 260},  {560, 70},   {790, 250},  {980, 130},  {1190, 280},
+                               {1410, 90}, {1640, 250}, {1840, 150}, {2060, 270}, {2250, 110}, {2400, 250}};
+    for (const auto& p : peaks) ridge += " L" + K::num(p[0]) + " " + K::num(p[1]);
+    ridge += " L2400 420 Z";
+    std::string snow;
+    for (const auto& p : peaks)
+        if (p[1] < 160)
+            snow += "<path d='M" + K::num(p[0]) + " " + K::num(p[1]) + " L" + K::num(p[0] + 55) + " " +
+                    K::num(p[1] + 64) + " L" + K::num(p[0] + 20) + " " + K::num(p[1] + 52) + " L" + K::num(p[0] - 10) +
+                    " " + K::num(p[1] + 70) + " L" + K::num(p[0] - 55) + " " + K::num(p[1] + 64) +
+                    " Z' fill='#ffffff'/>";
+    out.push_back(
+        {"bg_puzzle5.png", 2400, 500,
+         K::doc(2400, 500,
+                "<path d='" + ridge + "' fill='#a9b8d0' stroke='#7d8fb0' stroke-width='8' stroke-linejoin='round'/>" +
+                    snow + "<rect y='400' width='2400' height='100' fill='" + meadow + "'/>" +
+                    hills(2400, 404, meadow, 14, 0.8))});
+
+    // Volcano: 884 x 768, crater at x = 442, 640 px above the bottom edge; transparent either side.
+    out.push_back(
+        {"bg_puzzle3.png", 884, 768,
+         K::doc(884, 768,
+                "<path d='M40 768 L370 140 C400 118 484 118 514 140 L844 768 Z' fill='#9a6a4a'" + kStroke +
+                    "/><path d='M370 140 C400 170 484 170 514 140 C484 118 400 118 370 140 Z' fill='#e8574a'" +
+                    kStroke +
+                    "/><path d='M400 150 C380 260 420 300 392 380 M480 150 C500 250 470 300 500 360' fill='none' "
+                    "stroke='#f39c32' stroke-width='14' stroke-linecap='round'/>")});
+
+    // Trees: 1300 x 1100 (drawing y = 1100 - the page's y).
+    std::string trees;
+    trees += mound(380, 1040, 150, 46) + palm(358, 1040, 610);
+    trees += mound(110, 962, 100, 38) + fern(50, 950, 0.5) + fern(200, 955, 0.45);
+    trees += mound(950, 1050, 230, 40) + bush(950, 840, 200, 1060);
+    trees += mound(1236, 1050, 58, 36) + trunkTree(1236, 1050, 330);
+    trees += fern(640, 1060, 0.8) + mound(640, 1070, 70, 20);
+    out.push_back({"bg_puzzle2.png", 1300, 1100, K::doc(1300, 1100, trees)});
+
+    // Nearest layer: 2048 x 800, hung from the middle of the screen; open above its grass, whose top
+    // line stays between 380 and 404 px from the picture's top.
+    std::string near = "<path d='M0 404";
+    for (int x = 0; x <= 2048; x += 128)
+        near += " Q" + K::num(x + 64) + " " + K::num(380) + " " + K::num(x + 128) + " " + K::num(404);
+    near += " L2048 800 L0 800 Z' fill='#6aa83a'/>";
+    near += hills(2048, 520, "#5e9a34", 20, 1.7) + fern(1960, 420, 0.7) + fern(1880, 430, 0.5);
+    out.push_back({"bg_puzzle1.png", 2048, 800, K::doc(2048, 800, near)});
+}
+
 }  // namespace
 
 SvgPictures LandscapeArt::pictures(const SceneLayout& layout) {
@@ -178,35 +282,7 @@ SvgPictures LandscapeArt::pictures(const SceneLayout& layout) {
            "stroke-linejoin='round'/>";
     out.push_back({"bg_main_arch.jpg", 2048, 1536, K::doc(2048, 1536, map)});
 
-    // Puzzle landscape layers (engine y grows upwards; drawing y grows downwards).
-    out.push_back({"bg_puzzle6.png", 256, 256, K::doc(256, 256, sky(256, 256, "#7cc8f0", "#fdecc0"))});
-    out.push_back(
-        {"bg_puzzle5.png", 2048, 500,
-         K::doc(2048, 500,
-                "<path d='M0 500 L0 300 L200 120 L380 280 L600 60 L820 260 L1000 140 L1200 300 L1420 80 L1640 260 "
-                "L1840 150 L2048 280 L2048 500 Z' fill='#a9b8d0' stroke='#7d8fb0' stroke-width='8'/>"
-                "<path d='M600 60 L660 130 L540 130 Z M1420 80 L1480 150 L1360 150 Z' fill='#ffffff'/>")});
-    // Volcano: 884 x 768, crater at x = 442, 640 px above the bottom edge.
-    out.push_back(
-        {"bg_puzzle3.png", 884, 768,
-         K::doc(884, 768,
-                "<path d='M40 768 L370 140 C400 118 484 118 514 140 L844 768 Z' fill='#9a6a4a'" + kStroke +
-                    "/><path d='M370 140 C400 170 484 170 514 140 C484 118 400 118 370 140 Z' fill='#e8574a'" +
-                    kStroke +
-                    "/><path d='M400 150 C380 260 420 300 392 380 M480 150 C500 250 470 300 500 360' fill='none' "
-                    "stroke='#f39c32' stroke-width='14' stroke-linecap='round'/>")});
-    // Trees: 1400 x 720; palm crown near (390, 655) up from the bottom, ground for the professor (950, 320) and egg
-    // (80, 270).
-    std::string trees = palm(360, 720, 660) + palm(1180, 720, 560) + fern(1000, 720, 1.4) + fern(120, 720, 1.0);
-    trees = "<path d='M0 720 L0 400 C200 370 400 390 600 380 C800 370 1100 380 1400 400 L1400 720 Z' fill='#8cc85a'/>" +
-            trees;
-    trees += "<path d='M1150 420 C1190 360 1260 360 1290 420 L1290 720 L1150 720 Z' fill='#8a6a4a'" + kStroke + "/>";
-    out.push_back({"bg_puzzle2.png", 1400, 720, K::doc(1400, 720, trees)});
-    // Nearest layer: hangs from the middle of the screen; its upper part is open so the trees' ground shows.
-    out.push_back({"bg_puzzle1.png", 2048, 800,
-                   K::doc(2048, 800,
-                          hills(2048, 420, "#6aa83a", 40, 0.3) + fern(120, 560, 1.2) + fern(1900, 540, 1.0) +
-                              hills(2048, 560, "#5e9a34", 24, 1.7))});
+    puzzleLandscape(out);
     return out;
 }
 

@@ -133,31 +133,33 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
             "/><circle cx='46' cy='48' r='7' fill='#5a3a1a'/><circle cx='66' cy='44' r='7' fill='#5a3a1a'/><circle "
             "cx='56' cy='62' r='7' fill='#5a3a1a'/>");
     add(out, "anim_cocco2.png", 120, 120, "<circle cx='60' cy='62' r='50' fill='#7a4e24'" + kStroke + "/>");
-    // The chameleon clings head-down to the trunk: its head, where the page puts the eyes, is at
-    // the lower left; the green skin fades in and out over the bark-coloured body.
+    // The chameleon clings head-down to the trunk (240 x 320, drawn at 1.074 trees pixels a pixel over
+    // the trees' trunk, which runs down its middle): its head is at the lower left, with the eye turret
+    // round (90, 237), where the page puts the two spinning eyes.
     auto chameleon = [&](const std::string& fill, const std::string& ink) {
         const std::string rim = " stroke='" + ink + "' stroke-width='6' stroke-linejoin='round' stroke-linecap='round'";
-        return "<path d='M300 120 C350 90 356 30 306 28 C264 28 262 78 298 82' fill='none' stroke='" + ink +
-               "' stroke-width='34' stroke-linecap='round'/>"
-               "<path d='M300 120 C350 90 356 30 306 28 C264 28 262 78 298 82' fill='none' stroke='" +
+        return "<path d='M176 96 C214 70 222 22 186 14 C156 8 146 44 172 50' fill='none' stroke='" + ink +
+               "' stroke-width='30' stroke-linecap='round'/>"
+               "<path d='M176 96 C214 70 222 22 186 14 C156 8 146 44 172 50' fill='none' stroke='" +
                fill +
-               "' stroke-width='22' stroke-linecap='round'/>"
-               "<path d='M190 200 L150 176 M250 170 L290 196 M200 240 L236 262' fill='none' stroke='" +
+               "' stroke-width='18' stroke-linecap='round'/>"
+               "<path d='M112 120 L84 104 M176 150 L206 132 M108 200 L80 214 M180 214 L208 232' fill='none' stroke='" +
                ink +
-               "' stroke-width='16' stroke-linecap='round'/>"
-               "<ellipse cx='236' cy='176' rx='100' ry='56' transform='rotate(-35 236 176)' fill='" +
+               "' stroke-width='14' stroke-linecap='round'/>"
+               "<ellipse cx='146' cy='160' rx='58' ry='92' transform='rotate(24 146 160)' fill='" +
                fill + "'" + rim +
                "/>"
-               "<path d='M176 226 C150 236 110 262 96 290 C110 306 160 306 196 290 C214 270 214 240 176 226 Z' fill='" +
-               fill + "'" + rim +
-               "/>"
-               "<path d='M200 150 C230 130 270 120 300 128' fill='none' stroke='" +
-               ink + "' stroke-width='4' stroke-dasharray='10 8'/>";
+               "<path d='M118 206 C86 204 44 222 30 256 C44 284 96 292 130 272 C150 254 146 222 118 206 Z' fill='" +
+               fill + "'" + rim + "/><circle cx='90' cy='237' r='16' fill='" + fill + "'" + rim +
+               "/><path d='M40 262 C62 270 92 270 112 262' fill='none'" + rim +
+               "/><path d='M120 96 C150 84 180 110 196 150' fill='none' stroke='" + ink +
+               "' stroke-width='4' stroke-dasharray='10 8'/>";
     };
-    add(out, "anim_lucertola2.png", 400, 320, chameleon("#a8845a", "#3b2a20"));
-    add(out, "anim_lucertola1.png", 400, 320,
+    add(out, "anim_lucertola2.png", 240, 320, chameleon("#a8845a", "#3b2a20"));
+    add(out, "anim_lucertola1.png", 240, 320,
         chameleon("#6ac04a", "#2f7a22") +
-            "<circle cx='236' cy='176' r='12' fill='#ffd23a'/><circle cx='270' cy='150' r='9' fill='#ffd23a'/>");
+            "<circle cx='150' cy='150' r='11' fill='#ffd23a'/><circle cx='170' cy='196' r='8' fill='#ffd23a'/>"
+            "<circle cx='128' cy='110' r='7' fill='#ffd23a'/>");
     const std::string eye =
         "<circle cx='30' cy='30' r='26' fill='#ffe45a'" + kStroke + "/><circle cx='34' cy='30' r='11' fill='#2a1c14'/>";
     add(out, "anim_lucertola_occhi_sx.png", 60, 60, eye);
