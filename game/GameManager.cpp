@@ -8,6 +8,7 @@
 
 #include "KORVO/KORVO_Bridge.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/bones/BonesPageLayer.h"
@@ -75,6 +76,11 @@ GameManager* GameManager::sharedInstance() {
         return manager;
     }();
     return instance;
+}
+
+void GameManager::setKey(int value) {
+    key = value;
+    engine::Trace::recordEvent("key", {{"value", value}});
 }
 
 engine::Scene* GameManager::getScene(int sceneType, bool animateOnEnter) {

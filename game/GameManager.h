@@ -49,7 +49,8 @@ public:
     int getMainScene() const override { return SceneGameSelector; }
 
     virtual int getKey() const { return key; }
-    virtual void setKey(int value) { key = value; }
+    // The current dinosaur; recorded in the trace ("key").
+    virtual void setKey(int value);
     virtual bool getDinoFounded() const { return dinoFounded; }
     virtual void setDinoFounded(bool value) { dinoFounded = value; }
     virtual int getNextPosPedina() const { return nextPosPedina; }

@@ -250,6 +250,16 @@ size_t HostSession::failedWrites() const {
 
 bool HostSession::hasEnded() const { return director().hasEnded(); }
 
+bool HostSession::endedByGame() const {
+    return !quitRequested_ && (director().isEnding() || director().hasEnded());
+}
+
+void HostSession::recordEndOfGame(size_t scriptLinesLeft) {
+    if (endOfGameRecorded_) return;
+    endOfGameRecorded_ = true;
+    trace_.record("end of game", {{"script lines left", scriptLinesLeft}});
+}
+
 void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) { input_.touches(phase, points); }
 
 void HostSession::backKey() { input_.backKey(); }
@@ -280,6 +290,7 @@ bool HostSession::answer(const nlohmann::json& answer, std::string& error) {
 void HostSession::quit() {
     // Closing a window reports itself twice (the close and the quit).
     if (director().isEnding()) return;
+    quitRequested_ = true;
     trace_.record("quit");
     director().end();
 }

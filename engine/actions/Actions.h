@@ -34,6 +34,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
+#include "engine/actions/SkewBy.h"
 #include "engine/actions/Spawn.h"
 #include "engine/actions/Speed.h"
 #include "engine/actions/TintBy.h"

@@ -13,6 +13,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/TouchInput.h"
+#include "engine/label/FontLibrary.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
@@ -60,6 +61,23 @@ protected:
         picture("piatto.png", 40, 20);
         for (const FoodCatalog::Food& food : FoodCatalog::foods()) picture(food.file, 16, 16);
         std::ofstream(assets_ / "AudioData.xml") << R"(<AudioData><key id="0"/><key id="1"/></AudioData>)";
+        // The home page and the puzzle menu are built from the pack's own pictures.
+        const std::filesystem::path pack = std::filesystem::path(OSSAVALE_BINARY_DIR) / "assets";
+        for (const char* name :
+             {"bg_main.jpg", "main_btn_puzzle.png", "main_btn_ossa.png", "main_btn_othergames.png",
+              "main_btn_settings.png", "main_prof_anim.skel", "main_prof_anim.atlas", "main_prof_anim.png",
+              "main_title_en.png", "main_subtitle_paleontology_en.png", "advplaceholder.png", "bg_main_puzzle.jpg",
+              "main_subtitle_puzzle.png", "mainPuzzle_prof.png", "mainPuzzle_prof_occhi.png", "popupmessage.png",
+              "ui_bckgrayalpha.png", "btnok.png", "btncancel.png"})
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        for (int light = 1; light <= 6; ++light) {
+            const std::string name = "main_luci" + std::to_string(light) + "_puzzle.png";
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        }
+        for (int dinosaur = 1; dinosaur <= 18; ++dinosaur) {
+            const std::string name = "btn" + std::to_string(dinosaur) + ".png";
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        }
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -68,6 +86,7 @@ protected:
         Director::getInstance()->setWinSize({1024.f, 768.f});
         engine::FileUtils::getInstance().setSearchPaths({assets_.string() + "/"});
         engine::Trace::setCurrent(&trace_);
+        engine::FontLibrary::getInstance().setAlias("LuckiestGuy.ttf", "DejaVu Sans");
         GameManager::sharedInstance()->setKey(0);
     }
     void TearDown() override {
@@ -96,10 +115,18 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
-    // A tap on the page's node of that name (a stand-in is named after its picture); false when there is none.
-    bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        engine::Node* button = layer->getChildByName(picture);
-        if (!dynamic_cast<StandInButton*>(button) && !dynamic_cast<KORVO_TouchObject*>(button)) return false;
+    // The front-most node of that name in the page's tree.
+    static engine::Node* find(engine::Node* node, const std::string& name) {
+        const auto& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (engine::Node* found = find(*it, name)) return found;
+        return node->getName() == name ? node : nullptr;
+    }
+    // A tap on the middle of the page's node of that name (a stand-in's picture or a button's
+    // field); false when there is none.
+    bool tap(KORVO_PageLayer* layer, const std::string& name) {
+        engine::Node* button = find(layer, name);
+        if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
         input_.touchDown(1, at);
@@ -167,9 +194,9 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         bool animateOnEnter;
         int transition;
     } rows[] = {
-        {G::SceneGameSelector, "main_btn_puzzle.png", G::SceneMain, false, P::TransitionSlideFromRight},
-        {G::SceneGameSelector, "main_btn_ossa.png", G::SceneArch, false, P::TransitionSlideFromBottom},
-        {G::SceneMain, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
+        {G::SceneGameSelector, "puzzleButton", G::SceneMain, false, P::TransitionSlideFromRight},
+        {G::SceneGameSelector, "bonesButton", G::SceneArch, false, P::TransitionSlideFromBottom},
+        {G::SceneMain, "backButton", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "back key", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "btn1.png", G::ScenePuzzle, true, P::TransitionCurtain},
         {G::ScenePuzzle, "backButton", G::SceneMain, true, P::TransitionCurtain},
@@ -192,6 +219,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         KORVO_PageLayer* from = start(row.from);
         ASSERT_NE(from, nullptr);
         ASSERT_TRUE(interactive(from));
+        // The puzzle menu's buttons glide in before they are where a finger finds them.
+        if (row.from == G::SceneMain) step(3.1f);
         const std::string trigger = row.trigger;
         if (trigger == "back key")
             backKey();
@@ -214,9 +243,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
         step(1.2f);
         EXPECT_TRUE(interactive(page()));
-        size_t errors = 0;
-        for (const auto& event : trace_.events("analytics")) errors += event.value("category", "") == "Error";
-        EXPECT_EQ(errors, 0u) << "no error on the way";
+        for (const auto& report : trace_.events("analytics"))
+            EXPECT_NE(report.value("category", ""), "Error") << "no error on the way: " << report.dump();
     }
 }
 
@@ -225,7 +253,9 @@ TEST_F(SceneFactoryTest, ADinosaurChosenOnTheMenuOrTheMapIsTheCurrentOne) {
          {std::pair{GameManager::SceneMain, "btn1.png"}, std::pair{GameManager::SceneArch, "pedina.png"}}) {
         Director::reset();
         GameManager::sharedInstance()->setKey(0);
-        ASSERT_TRUE(tap(start(from), trigger));
+        KORVO_PageLayer* shown = start(from);
+        step(3.1f);
+        ASSERT_TRUE(tap(shown, trigger));
         EXPECT_EQ(GameManager::sharedInstance()->getKey(), 1) << trigger;
     }
 }
@@ -234,7 +264,7 @@ TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
     const struct {
         int page;
         const char* asked;
-    } rows[] = {{GameManager::SceneGameSelector, "showMessageBox"},
+    } rows[] = {{GameManager::SceneGameSelector, "overlay"},
                 {GameManager::SceneDig, "showPausePanel"},
                 {GameManager::SceneBones, "showPausePanel"},
                 {GameManager::ScenePuzzle, "showPausePanel"},
@@ -253,7 +283,7 @@ TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
 TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
     const int added = KORVO_Layer::addedLayer;
     const int removed = KORVO_Layer::removedLayer;
-    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "main_btn_ossa.png"));
+    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "bonesButton"));
     step(1.7f);
     ASSERT_TRUE(tap(page(), "pedina.png"));
     step(2.2f);

@@ -115,8 +115,8 @@ TEST_F(GameLaunchTest, BackgroundPausesTheSoundsAndTheForegroundBringsThemBack) 
         if (line["event"] == "sound" && (line["action"] == "pauseAll" || line["action"] == "resumeAll"))
             order.push_back(line["action"]);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"pauseAll", "NOTIFY_EnterBackground", "resumeAll",
-                                               "NOTIFY_EnterForeground"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"pauseAll", "NOTIFY_EnterBackground", "resumeAll", "NOTIFY_EnterForeground"}));
     bool askedForPack = false;
     for (const json& call : events("bridge")) askedForPack |= call["op"] == "checkResourcesOnDemand";
     EXPECT_TRUE(askedForPack);
@@ -124,7 +124,7 @@ TEST_F(GameLaunchTest, BackgroundPausesTheSoundsAndTheForegroundBringsThemBack) 
 
 TEST_F(GameLaunchTest, AnExpeditionGoesFromHomeToTheBonesPageThroughEveryTransition) {
     ASSERT_EQ(play("{\"wait\": 10}\n"
-                   "{\"tap\": {\"node\": \"main_btn_ossa.png\"}}\n{\"wait\": 3}\n"
+                   "{\"tap\": {\"node\": \"bonesButton\"}}\n{\"wait\": 3}\n"
                    "{\"tap\": {\"node\": \"pedina.png\"}}\n{\"wait\": 3}\n"
                    "{\"tap\": {\"node\": \"btn_forward.png\"}}\n{\"wait\": 3}\n"
                    "{\"key\": \"back\"}\n{\"wait\": 2}\n{\"quit\": true}\n"),
@@ -134,8 +134,8 @@ TEST_F(GameLaunchTest, AnExpeditionGoesFromHomeToTheBonesPageThroughEveryTransit
     std::vector<std::string> shown;
     for (const json& scene : events("scene"))
         if (scene["type"] == "Scene") shown.push_back(scene["content"].at(0));
-    EXPECT_EQ(shown, (std::vector<std::string>{"KORVO_Splash", "GameSelectorPageLayer", "ArchPageLayer",
-                                               "DigPageLayer", "BonesPageLayer"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"KORVO_Splash", "GameSelectorPageLayer", "ArchPageLayer", "DigPageLayer",
+                                               "BonesPageLayer"}));
     std::vector<std::pair<int, int>> switches;  // (to, transition)
     for (const json& run : events("runScene")) switches.emplace_back(run["to"], run["transition"]);
     EXPECT_EQ(switches, (std::vector<std::pair<int, int>>{{4, 8}, {3, 0}, {5, 0}}))

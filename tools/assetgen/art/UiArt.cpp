@@ -89,8 +89,10 @@ SvgPictures UiArt::pictures() {
     add(out, panelPicture("back_info.png", 1000, 750, "#fffaf0", "#f6dfb4", kWood));
     add(out, {"barre_info.png", 1000, 750,
               K::doc(1000, 750,
-                     "<rect x='90' y='150' width='820' height='14' rx='7' fill='" + std::string(kWood) +
-                         "'/><rect x='90' y='640' width='820' height='14' rx='7' fill='" + kWood + "'/>")});
+                     // Just outside the list's window (0.23 of the height above the middle, 0.42
+                     // below it, 0.86 of the width), so the bars frame what scrolls.
+                     "<rect x='70' y='188' width='860' height='14' rx='7' fill='" + std::string(kWood) +
+                         "'/><rect x='70' y='690' width='860' height='14' rx='7' fill='" + kWood + "'/>")});
     add(out, panelPicture("cella_info.png", 400, 120, "#ffffff", "#fbeed3", "#d9a86a"));
     add(out, {"infobuttonbig.png", 420, 130, K::pillButton(420, 130, kOrange, "", false)});
     add(out, {"infobuttonbig_down.png", 420, 130, K::pillButton(420, 130, kOrange, "", true)});
@@ -140,7 +142,7 @@ SvgPictures UiArt::pictures() {
     }
     add(out, {"main_btn_ossa.png", 240, 240, signBoard(240, 240, kWood, "bone", true, "#d9a860")});
     add(out, {"main_btn_othergames.png", 220, 170, signBoard(220, 170, kPurple, "games")});
-    add(out, round("main_btn_settings.png", 150, "#8a8a8a", "gear"));
+    add(out, round("main_btn_settings.png", 112, "#8a8a8a", "gear"));
     add(out, {"advplaceholder.png", 200, 150,
               K::doc(200, 150,
                      "<rect x='10' y='10' width='180' height='130' rx='20' fill='#ffffff' opacity='0.85'/>" +
