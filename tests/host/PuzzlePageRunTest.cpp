@@ -26,7 +26,7 @@ constexpr int kDinosaur = 1;
 // Home, the puzzle menu, the dinosaur, then the opening scatter: the board as it stays.
 constexpr const char* kToBoard =
     "{\"wait\": 10}\n"
-    "{\"tap\": {\"node\": \"main_btn_puzzle.png\"}}\n{\"wait\": 3}\n"
+    "{\"tap\": {\"node\": \"main_btn_puzzle.png\"}}\n{\"wait\": 4}\n"
     "{\"tap\": {\"node\": \"btn1.png\"}}\n{\"wait\": 4}\n"
     "{\"dump\": \"board.json\"}\n";
 
@@ -205,7 +205,7 @@ TEST_F(PuzzlePageRunTest, TappingTheSceneryPlaysItsLittleShows) {
 TEST_F(PuzzlePageRunTest, TheWaysOutThePauseBoxToTheMenuAndThePaintButtonToThePaintPage) {
     ASSERT_EQ(
         play(std::string(kToBoard) + "{\"key\": \"back\"}\n{\"wait\": 1}\n{\"shot\": \"paused.png\"}\n"
-                                     "{\"tap\": {\"node\": \"pause_btnBack.png\"}}\n{\"wait\": 4}\n"
+                                     "{\"tap\": {\"node\": \"pause_btnBack.png\"}}\n{\"wait\": 5}\n"
                                      "{\"tap\": {\"node\": \"btn1.png\"}}\n{\"wait\": 4}\n"
                                      "{\"tap\": {\"node\": \"btn_paint.png\"}}\n{\"wait\": 4}\n{\"quit\": true}\n"),
         0)
