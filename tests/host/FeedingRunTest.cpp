@@ -22,13 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The dinosaur the puzzle menu opens, and the food family it likes: meat ("c_" foods).
-constexpr int kDinosaur = 1;
-constexpr const char* kGoodFamily = "c_";
+// The dinosaur fed, and the food family it likes: plants ("e_" foods).
+constexpr int kDinosaur = 7;
+constexpr const char* kGoodFamily = "e_";
+// Home, the puzzle menu once its buttons are in, the dinosaur, then the board after its scatter.
 constexpr const char* kToBoard =
     "{\"wait\": 10}\n"
-    "{\"tap\": {\"node\": \"main_btn_puzzle.png\"}}\n{\"wait\": 3}\n"
-    "{\"tap\": {\"node\": \"btn1.png\"}}\n{\"wait\": 4}\n"
+    "{\"tap\": {\"node\": \"main_btn_puzzle.png\"}}\n{\"wait\": 4}\n"
+    "{\"tap\": {\"node\": \"btn7.png\"}}\n{\"wait\": 4}\n"
     "{\"dump\": \"board.json\"}\n";
 // After the last piece: the celebration, the creature's entry and the first food's fall.
 constexpr const char* kFeedingStarts = "{\"wait\": 2.5}\n";
