@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -89,6 +90,7 @@ protected:
         std::string error;
         const auto drags = PuzzleSolver::solve(assets(), kDinosaur, (dir_ / "shots" / "board.json").string(), error);
         EXPECT_FALSE(drags.empty()) << error;
+        board_ = dump("board.json");
         return std::string(kToBoard) + PuzzleSolver::script(drags) + kFeedingStarts;
     }
     json dump(const std::string& name) const {
@@ -112,11 +114,6 @@ protected:
         return p.x >= b[0].get<double>() && p.x <= b[0].get<double>() + b[2].get<double>() &&
                p.y >= b[1].get<double>() && p.y <= b[1].get<double>() + b[3].get<double>();
     }
-    Point mouth() const {
-        const auto feeding = eventsOf(trace_, "feeding");
-        if (feeding.size() != 1) return {};
-        return {feeding[0]["mouth"][0].get<double>(), feeding[0]["mouth"][1].get<double>()};
-    }
     // The creature's animations set from `t` on.
     std::vector<std::string> creatureAnimationsFrom(double t) const {
         std::vector<std::string> names;
@@ -133,36 +130,87 @@ protected:
         return -1;
     }
 
-    // The first food resting on its plate and the mouth the page traced, from a run of `base`.
+    // Where the feeding happens at `size`, worked out before the run: the food resting on the plate
+    // (the plate 0.2 of the screen height tall in the bottom-left corner, the food at its middle and
+    // 0.75 of its height) and the mouth (the skeleton file's "mouth" bone in its set-up pose, placed
+    // and scaled as the board's picture).
     struct Rest {
-        bool found = false;
         Point onPlate, mouth;
-        std::string texture;
     };
-    Rest plateAndMouth(const std::string& base, const std::string& size) {
-        Rest rest;
-        EXPECT_EQ(play(base + line({{"shot", "plate.png"}}) + line({{"dump", "feeding.json"}}) + line({{"quit", true}}),
-                       size),
-                  0)
-            << output();
-        rest.mouth = mouth();
+    Rest expectedRest(const std::string& size) const {
+        const double height = std::stod(size.substr(size.find('x') + 1));
+        const Point plate = pngSize(assets() + "/piatto.png");
+        const double plateScale = height / plate.y * 0.2;
+        const json picture = node(board_, "dinoImage");
+        const double scale =
+            picture["box"][2].get<double>() / pngSize(assets() + "/" + std::to_string(kDinosaur) + ".png").x;
+        const Point mouth = boneInSkeleton("mouth");
+        return {{plate.x * plateScale / 2, 0.75 * plate.y * plateScale},
+                {centre(picture).x + scale * mouth.x, centre(picture).y + scale * mouth.y}};
+    }
+    // The run's own account agrees: the traced mouth, the food on the plate ("feeding.json");
+    // the food's picture.
+    std::string checkRest(const Rest& rest) const {
+        const auto feeding = eventsOf(trace_, "feeding");
+        EXPECT_EQ(feeding.size(), 1u);
+        if (feeding.size() != 1) return "";
+        EXPECT_NEAR(feeding[0]["mouth"][0].get<double>(), rest.mouth.x, 0.5);
+        EXPECT_NEAR(feeding[0]["mouth"][1].get<double>(), rest.mouth.y, 0.5);
         const json fed = dump("feeding.json");
         const json plate = node(fed, "plate");
         const json food = node(fed, "plateFood");
-        if (rest.mouth.x <= 0 || plate.is_null() || food.is_null()) return rest;
+        EXPECT_FALSE(plate.is_null());
+        EXPECT_FALSE(food.is_null());
+        if (plate.is_null() || food.is_null()) return "";
         EXPECT_TRUE(plate["visible"].get<bool>());
-        rest.onPlate = centre(food);
+        EXPECT_NEAR(centre(food).x, rest.onPlate.x, 0.5);
+        EXPECT_NEAR(centre(food).y, rest.onPlate.y, 0.5);
         EXPECT_TRUE(inside(rest.onPlate, plate)) << "the food lies on the plate";
-        rest.texture = food.value("texture", "");
-        rest.found = true;
-        return rest;
+        return food.value("texture", "");
     }
-    // The plate's food carried to the mouth and held there until it is eaten; shots while it is
-    // held and while it is chewed.
+    // A bone's place in its skeleton's space, in the set-up pose of the dinosaur's skeleton file.
+    static Point boneInSkeleton(const std::string& name) {
+        std::ifstream in(assets() + "/" + std::to_string(kDinosaur) + "_skeleton.json");
+        const json skeleton = json::parse(in, nullptr, false);
+        std::map<std::string, json> bones;
+        for (const json& bone : skeleton["bones"]) bones[bone["name"]] = bone;
+        // Parent first: a * b applies b, then a.
+        struct Affine {
+            double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+            Affine then(const Affine& l) const {
+                return {a * l.a + c * l.b, b * l.a + d * l.b,        a * l.c + c * l.d,
+                        b * l.c + d * l.d, a * l.tx + c * l.ty + tx, b * l.tx + d * l.ty + ty};
+            }
+        };
+        std::function<Affine(const std::string&)> world = [&](const std::string& bone) -> Affine {
+            const json& b = bones[bone];
+            EXPECT_FALSE(b.contains("shearX") || b.contains("shearY") || b.contains("inherit")) << bone;
+            const double r = b.value("rotation", 0.0) * M_PI / 180.0;
+            const double sx = b.value("scaleX", 1.0), sy = b.value("scaleY", 1.0);
+            const Affine local{std::cos(r) * sx, std::sin(r) * sx,  -std::sin(r) * sy,
+                               std::cos(r) * sy, b.value("x", 0.0), b.value("y", 0.0)};
+            return b.contains("parent") ? world(b["parent"]).then(local) : local;
+        };
+        const Affine at = world(name);
+        return {at.tx, at.ty};
+    }
+    // A PNG's width and height from its header.
+    static Point pngSize(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        auto big = [&](int at) {
+            return double(uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
+                          header[at + 3]);
+        };
+        return {big(16), big(20)};
+    }
+    // The plate's food carried to the mouth and held there until it is eaten; shots of the plate,
+    // of the food held and of the chewing.
     static std::string feed(const Rest& rest) {
-        return fingerTo(rest.onPlate, rest.mouth) + wait(0.2) + line({{"shot", "held.png"}}) + wait(0.25) +
-               line({{"shot", "chewing.png"}}) + wait(1.8) + touch("up", rest.mouth) + wait(2.0) +
-               line({{"dump", "next.json"}});
+        return line({{"shot", "plate.png"}}) + line({{"dump", "feeding.json"}}) + fingerTo(rest.onPlate, rest.mouth) +
+               wait(0.2) + line({{"shot", "held.png"}}) + wait(0.25) + line({{"shot", "chewing.png"}}) + wait(1.8) +
+               touch("up", rest.mouth) + wait(2.0) + line({{"dump", "next.json"}});
     }
     struct Played {
         int crunches = 0;
@@ -184,20 +232,21 @@ protected:
 
     fs::path dir_;
     std::vector<json> trace_;
+    json board_;  // the board as the solving drags found it
 };
 
 TEST_F(FeedingRunTest, AFoodHeldAtTheMouthIsChewedAndAnsweredAndAFoodThrownAwayIsNot) {
     const std::string size = "1024x768";
     const std::string base = solved(size);
-    const Rest rest = plateAndMouth(base, size);
-    ASSERT_TRUE(rest.found);
-    const bool good = rest.texture.rfind(kGoodFamily, 0) == 0;
+    const Rest rest = expectedRest(size);
 
     // Held at the mouth until it is eaten, then a second food dropped far from the mouth.
     const Point far{rest.mouth.x > 512 ? 150.0 : 870.0, 600};
     const std::string toss =
         fingerTo(rest.onPlate, far, 10) + touch("up", far) + wait(2.0) + line({{"dump", "last.json"}});
     ASSERT_EQ(play(base + feed(rest) + toss + line({{"quit", true}}), size), 0) << output();
+    const std::string texture = checkRest(rest);
+    const bool good = texture.rfind(kGoodFamily, 0) == 0;
 
     const double firstDown = timeOfInput("touch", "down", 0);
     const double secondDown = timeOfInput("touch", "down", 1);
@@ -206,9 +255,9 @@ TEST_F(FeedingRunTest, AFoodHeldAtTheMouthIsChewedAndAnsweredAndAFoodThrownAwayI
     const Played first = playedBetween(firstDown, secondDown);
     EXPECT_EQ(first.crunches, 12);
     const std::string prefix = std::to_string(kDinosaur) + (good ? "_good" : "_bad");
-    ASSERT_FALSE(first.voices.empty()) << rest.texture;
+    ASSERT_FALSE(first.voices.empty()) << texture;
     EXPECT_TRUE(first.voices.back() == prefix + "1.mp3" || first.voices.back() == prefix + "2.mp3")
-        << first.voices.back() << " for " << rest.texture;
+        << first.voices.back() << " for " << texture;
 
     const json next = dump("next.json");
     ASSERT_FALSE(node(next, "plateFood").is_null());
@@ -224,7 +273,7 @@ TEST_F(FeedingRunTest, AFoodHeldAtTheMouthIsChewedAndAnsweredAndAFoodThrownAwayI
 TEST_F(FeedingRunTest, TapsOnTheDinosaurDoNothingBeforeTheSolveAndStartItsIdleActionsAfter) {
     const std::string size = "1024x768";
     const std::string base = solved(size);
-    const json board = dump("board.json");
+    const json& board = board_;
     // A point of the picture that no piece covers, so the tap reaches the dinosaur alone.
     const json picture = node(board, "dinoImage");
     ASSERT_FALSE(picture.is_null());
@@ -287,12 +336,12 @@ class FeedingShapeRunTest : public FeedingRunTest, public ::testing::WithParamIn
 
 TEST_P(FeedingShapeRunTest, EveryScreenShapeFeedsAtTheMouth) {
     const std::string size = GetParam();
-    // Three runs of half a minute of game time each; sanitizer runs keep the smallest screen.
+    // Two runs of half a minute of game time each; sanitizer runs keep the smallest screen.
     if (std::getenv("OSSAVALE_SKIP_SLOW") && size != "1280x800") GTEST_SKIP() << "slow at " << size;
     const std::string base = solved(size);
-    const Rest rest = plateAndMouth(base, size);
-    ASSERT_TRUE(rest.found);
+    const Rest rest = expectedRest(size);
     ASSERT_EQ(play(base + feed(rest) + line({{"quit", true}}), size), 0) << output();
+    checkRest(rest);
     EXPECT_EQ(playedBetween(timeOfInput("touch", "down", 0), 1e9).crunches, 12);
 }
 
