@@ -16,6 +16,8 @@ public:
     static void popupsChooseAndShow() { record("popups.chooseAndShow"); }
     static void infoLayerResponse() { record("infoLayer.response"); }
     static void infoLayerAnalyticsPreference() { record("infoLayer.analyticsPreference"); }
+    static void choosePopUp() { record("popups.choose"); }
+    static void crossPromotionOpenStore() { record("crossPromotion.openStore"); }
     static void clearUnsetCampaignId() { record("secureSettings.clearUnsetCampaignId"); }
     static void debugPreferences() { record("debug.preferences"); }
 

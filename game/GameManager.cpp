@@ -47,17 +47,20 @@ void loadProgress(ProgressDocument& progress) {
     }
 }
 
-void saveProgress(const ProgressDocument& progress) {
+// Writes `document` as the progress file; what was there and did not parse is kept aside first.
+bool saveProgress(const ProgressDocument& progress, const pugi::xml_document& document) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     // Without its copy aside, the unreadable part of the file would be lost with this write.
-    if (!progress.parsedWhole &&
+    if (progress.exists && !progress.parsedWhole &&
         !files.writeFileAtomically(std::string(GameManager::PROGRESS_FILE) + ".bad", progress.bytes)) {
-        return;
+        return false;
     }
     std::ostringstream out;
-    progress.document.save(out, "\t", pugi::format_default, pugi::encoding_auto);
-    files.writeFileAtomically(GameManager::PROGRESS_FILE, out.str());
+    document.save(out, "\t", pugi::format_default, pugi::encoding_auto);
+    return files.writeFileAtomically(GameManager::PROGRESS_FILE, out.str());
 }
+
+bool saveProgress(const ProgressDocument& progress) { return saveProgress(progress, progress.document); }
 
 pugi::xml_node findEntry(const pugi::xml_document& document, int id) {
     const std::string idText = std::to_string(id);
@@ -126,6 +129,19 @@ void GameManager::setDinoFounded(int id, bool found) {
         attribute.set_value(found ? 1 : 0);
     }
     saveProgress(progress);
+}
+
+bool GameManager::writeFoundFile(const std::vector<FoundEntry>& entries) {
+    ProgressDocument previous;
+    loadProgress(previous);
+    pugi::xml_document document;
+    pugi::xml_node list = document.append_child("dinosauri");
+    for (const FoundEntry& entry : entries) {
+        pugi::xml_node line = list.append_child("dinosauro");
+        line.append_attribute("id").set_value(entry.key);
+        line.append_attribute("found").set_value(entry.found ? 1 : 0);
+    }
+    return saveProgress(previous, document);
 }
 
 std::vector<MapPositionObj> GameManager::readMapPositions() {

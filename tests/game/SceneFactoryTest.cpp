@@ -15,12 +15,14 @@
 #include "engine/events/TouchInput.h"
 #include "engine/label/FontLibrary.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/transitions/TransitionScene.h"
 #include "game/GameManager.h"
+#include "game/map/ArchPageLayer.h"
 #include "game/menus/StandInButton.h"
 #include "game/puzzle/FoodCatalog.h"
 
@@ -78,6 +80,25 @@ protected:
             const std::string name = "btn" + std::to_string(dinosaur) + ".png";
             std::filesystem::copy_file(pack / name, assets_ / name);
         }
+        // The map and the dig pages are real: a map with one site, and a dig without earth.
+        picture("btn_forward.png", 80, 60);
+        picture("bg_main_arch.jpg", 1600, 1200);
+        picture("mucchioterra.png", 40, 30);
+        picture("pedina.png", 30, 40);
+        std::ofstream(assets_ / "ArchMap.xml")
+            << "<archPositions><key id=\"1\"><order>0</order><xValue>300</xValue><yValue>900</yValue></key>"
+               "</archPositions>";
+        std::ofstream pits(assets_ / "Cunette4_3.xml");
+        pits << "<cunettePositions><sfondo><width>1024</width><height>768</height></sfondo><cunette>";
+        for (int i = 0; i < 12; ++i)
+            pits << "<cunetta><xValue>" << 80 * i + 60 << "</xValue><yValue>300</yValue></cunetta>";
+        pits << "</cunette></cunettePositions>";
+        // The paint page's pictures (the current dinosaur is 0, or 1 once the menu chose it).
+        for (const char* name :
+             {"0_dc.png", "1_dc.png", "barra_dx1.png", "barra_dx2.png", "btn_1.png", "btn_1_pop.png", "btn_2.png",
+              "btn_2_pop.png", "magic-icon-pressed.png", "magic-icon.png", "Eraser-icon.png", "save.png"})
+            picture(name, 64, 48);
+        for (int pen = 1; pen <= 17; ++pen) picture("pen_" + std::to_string(pen) + ".png", 70, 40);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -85,9 +106,15 @@ protected:
         GLTestContext::SetUp();
         Director::getInstance()->setWinSize({1024.f, 768.f});
         engine::FileUtils::getInstance().setSearchPaths({assets_.string() + "/"});
+        std::filesystem::remove_all(assets_ / "data");
+        engine::FileUtils::getInstance().setWritablePath((assets_ / "data").string());
+        engine::Settings::getInstance().reloadFromDisk();
         engine::Trace::setCurrent(&trace_);
         engine::FontLibrary::getInstance().setAlias("LuckiestGuy.ttf", "DejaVu Sans");
         GameManager::sharedInstance()->setKey(0);
+        // The dig's small forward button shows for a dinosaur found before.
+        GameManager::sharedInstance()->setDinoFounded(true);
+        ArchPageLayer::resetSharedGlide();
     }
     void TearDown() override {
         engine::Trace::setCurrent(nullptr);
@@ -122,10 +149,27 @@ protected:
             if (engine::Node* found = find(*it, name)) return found;
         return node->getName() == name ? node : nullptr;
     }
-    // A tap on the middle of the page's node of that name (a stand-in's picture or a button's
-    // field); false when there is none.
+    // The first touchable node below `node` named `picture` or showing it.
+    static engine::Node* findTouchable(engine::Node* node, const std::string& picture) {
+        for (engine::Node* child : node->getChildren()) {
+            if (dynamic_cast<StandInButton*>(child) && child->getName() == picture) return child;
+            if (auto* object = dynamic_cast<KORVO_TouchObject*>(child); object && object->getfilename() == picture)
+                return child;
+            if (engine::Node* below = findTouchable(child, picture)) return below;
+        }
+        return nullptr;
+    }
+    // A tap on the middle of the page's node of that name (a button's field), or of the stand-in or
+    // button showing that picture; false when there is none. The map's "pedina.png" opens the pawn's
+    // site, as a tap through the pawn onto its heap would.
     bool tap(KORVO_PageLayer* layer, const std::string& name) {
+        if (auto* map = dynamic_cast<ArchPageLayer*>(layer); map && name == "pedina.png") {
+            if (!map->getPedina() || map->getCunette().empty()) return false;
+            map->cunettaClick(map->getCunette().front());
+            return true;
+        }
         engine::Node* button = find(layer, name);
+        if (!button) button = findTouchable(layer, name);
         if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
@@ -173,15 +217,16 @@ TEST_F(SceneFactoryTest, TypesOutsideTheTableGiveNoScene) {
 }
 
 TEST_F(SceneFactoryTest, StandInsCarryTheirPictureWhenThereIsOne) {
-    KORVO_PageLayer* dig = start(GameManager::SceneDig);
-    auto* back = dynamic_cast<StandInButton*>(dig->getChildByName("btn_back.png"));
-    auto* forward = dynamic_cast<StandInButton*>(dig->getChildByName("btn_forward.png"));
+    KORVO_PageLayer* bones = start(GameManager::SceneBones);
+    auto* back = dynamic_cast<StandInButton*>(bones->getChildByName("btn_back.png"));
     ASSERT_NE(back, nullptr);
-    ASSERT_NE(forward, nullptr);
     EXPECT_TRUE(back->hasPicture());
     EXPECT_EQ(back->getContentSize(), engine::Size(80.f, 60.f));
-    EXPECT_FALSE(forward->hasPicture());
-    EXPECT_EQ(forward->getContentSize(), engine::Size(StandInButton::DEFAULT_SIDE, StandInButton::DEFAULT_SIDE));
+    // A stand-in whose picture is not in the pack is an invisible square of the default side.
+    StandInButton* bare = StandInButton::create("btn_nowhere.png", {100.f, 100.f}, [] {});
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->hasPicture());
+    EXPECT_EQ(bare->getContentSize(), engine::Size(StandInButton::DEFAULT_SIDE, StandInButton::DEFAULT_SIDE));
 }
 
 TEST_F(SceneFactoryTest, TheNavigationMap) {
@@ -202,7 +247,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         {G::ScenePuzzle, "backButton", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "paintButton", G::ScenePaint, true, P::TransitionCurtain},
-        {G::ScenePaint, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePaint, "backButton", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePaint, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::SceneArch, "pedina.png", G::SceneDig, true, P::TransitionCurtain},
         {G::SceneArch, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromTop},
@@ -216,6 +261,7 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(kPageClasses[row.from]) + " / " + row.trigger);
         Director::reset();
+        GameManager::sharedInstance()->setDinoFounded(true);
         KORVO_PageLayer* from = start(row.from);
         ASSERT_NE(from, nullptr);
         ASSERT_TRUE(interactive(from));
@@ -228,6 +274,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
             from->pauseBtnBackClick(nullptr);
         else
             ASSERT_TRUE(tap(from, trigger)) << "no such stand-in";
+        // The map slides home before it leaves.
+        if (row.from == G::SceneArch && row.to == G::SceneGameSelector) step(0.45f);
 
         const auto switches = trace_.events("runScene");
         ASSERT_EQ(switches.size(), 1u);
@@ -243,8 +291,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
         step(1.2f);
         EXPECT_TRUE(interactive(page()));
-        for (const auto& report : trace_.events("analytics"))
-            EXPECT_NE(report.value("category", ""), "Error") << "no error on the way: " << report.dump();
+        for (const auto& event : trace_.events("analytics"))
+            EXPECT_NE(event.value("category", ""), "Error") << "no error on the way: " << event.dump();
     }
 }
 
@@ -286,13 +334,15 @@ TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
     ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "bonesButton"));
     step(1.7f);
     ASSERT_TRUE(tap(page(), "pedina.png"));
+    // A dinosaur found before: the dig can be skipped by its small forward button.
+    GameManager::sharedInstance()->setDinoFounded(true);
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_forward.png"));
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_back.png"));
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_back.png"));
-    step(1.7f);
+    step(2.2f);
     ASSERT_EQ(page()->getDescription(), "GameSelectorPageLayer");
     EXPECT_EQ(KORVO_Layer::addedLayer - added, 6);
     EXPECT_EQ(KORVO_Layer::removedLayer - removed, 5);

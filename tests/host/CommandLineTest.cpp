@@ -80,6 +80,13 @@ TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
     }
 }
 
+TEST(CommandLine, StencilBitsDefaultToEightAndTakeZeroForNone) {
+    EXPECT_EQ(parseOk({}).stencilBits, 8);
+    EXPECT_EQ(parseOk({"--stencil-bits", "0"}).stencilBits, 0);
+    EXPECT_EQ(parseOk({"--stencil-bits=4"}).stencilBits, 4);
+    EXPECT_NE(CommandLine::helpText("ossavale").find("--stencil-bits"), std::string::npos);
+}
+
 struct BadCommandLine {
     std::vector<std::string> arguments;
     const char* message;
@@ -117,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"--language", "../x"}, "--language wants a language code"},
                       BadCommandLine{{"--script", ""}, "--script needs a non-empty value"},
                       BadCommandLine{{"--trace="}, "--trace needs a non-empty value"},
-                      BadCommandLine{{"--headless", "--frames"}, "--frames needs a value"}));
+                      BadCommandLine{{"--headless", "--frames"}, "--frames needs a value"},
+                      BadCommandLine{{"--stencil-bits", "9"}, "--stencil-bits wants a number of stencil bits"},
+                      BadCommandLine{{"--stencil-bits", "-1"}, "--stencil-bits wants"}));
 
 }  // namespace

@@ -123,9 +123,19 @@ TEST_F(GameLaunchTest, BackgroundPausesTheSoundsAndTheForegroundBringsThemBack) 
 }
 
 TEST_F(GameLaunchTest, AnExpeditionGoesFromHomeToTheBonesPageThroughEveryTransition) {
+    // The first dinosaur is found already, so its dig can be skipped by the small forward button.
+    std::string progress = "<?xml version=\"1.0\"?>\n<dinosauri>\n";
+    for (int id = 1; id <= 18; ++id)
+        progress += "\t<dinosauro id=\"" + std::to_string(id) + "\" found=\"" + (id == 1 ? "1" : "0") + "\" />\n";
+    std::ofstream(dir_ / "data" / "found_dinosauro.xml") << progress << "</dinosauri>\n";
+    std::ofstream(dir_ / "data" / "settings.xml") << "<settings>\n"
+                                                     "  <bool key=\"UDEF_FIRSTRUN\">false</bool>\n"
+                                                     "  <string key=\"LAST_VERSION_INSTALLED\">1.0</string>\n"
+                                                     "  <int key=\"POS_PEDINA\">1</int>\n"
+                                                     "</settings>\n";
     ASSERT_EQ(play("{\"wait\": 10}\n"
-                   "{\"tap\": {\"node\": \"bonesButton\"}}\n{\"wait\": 3}\n"
-                   "{\"tap\": {\"node\": \"pedina.png\"}}\n{\"wait\": 3}\n"
+                   "{\"tap\": {\"node\": \"bonesButton\"}}\n{\"wait\": 4}\n"
+                   "{\"tap\": {\"node\": \"thumb1.png\"}}\n{\"wait\": 3}\n"
                    "{\"tap\": {\"node\": \"btn_forward.png\"}}\n{\"wait\": 3}\n"
                    "{\"key\": \"back\"}\n{\"wait\": 2}\n{\"quit\": true}\n"),
               0)

@@ -78,10 +78,11 @@ SvgPictures UiArt::pictures() {
     add(out, round("save.png", 160, kBlue, "save"));
     add(out, round("magic-icon-pressed.png", 160, "#ffcf3f", "wand"));
     add(out, round("magic-icon.png", 160, "#9a9a9a", "wand", true));
-    add(out, round("btn_1.png", 160, kOrange, "brush"));
-    add(out, round("btn_1_pop.png", 160, kOrange, "brush", true));
-    add(out, round("btn_2.png", 160, kBlue, "star"));
-    add(out, round("btn_2_pop.png", 160, kBlue, "star", true));
+    // The brush chooser: the paint page shows these at half its tool buttons' scale, in the bar's first column.
+    add(out, round("btn_1.png", 300, kOrange, "brush"));
+    add(out, round("btn_1_pop.png", 300, kOrange, "brush", true));
+    add(out, round("btn_2.png", 300, kBlue, "star"));
+    add(out, round("btn_2_pop.png", 300, kBlue, "star", true));
     add(out, round("btn_orange_big.png", 400, kOrange, "forward"));
     add(out, round("map_btn_adv.png", 180, kPurple, "games"));
 
@@ -111,7 +112,8 @@ SvgPictures UiArt::pictures() {
     add(out, {"icon_gear.png", 128, 128, K::doc(128, 128, K::icon("gear", 8, 8, 112, "#8a6a4a"))});
 
     // Message boxes and the pause box.
-    add(out, panelPicture("popupmessage.png", 800, 520, "#fffaf0", "#f7e2b8", kWood));
+    // Message boxes write in white: a warm face dark enough to read it on.
+    add(out, panelPicture("popupmessage.png", 800, 520, "#e8923a", "#c96f24", kWood));
     add(out, panelPicture("pause_background.png", 700, 700, "#fffaf0", "#f7e2b8", kWood,
                           K::icon("star", 300, 40, 100, "#ffcf3f")));
 
@@ -155,7 +157,8 @@ SvgPictures UiArt::pictures() {
 
     // Paint page: tool bars, pens and brushes.
     for (int bar = 1; bar <= 2; ++bar) {
-        const int w = bar == 1 ? 480 : 640;
+        // Three or four columns, each a little wider than a tool button (1.2 times the bar's height).
+        const int w = bar == 1 ? 630 : 840;
         add(out, {"barra_dx" + std::to_string(bar) + ".png", w, 160,
                   K::doc(w, 160, K::panel(0, 0, w, 160, 40, "#fff4dc", "#f0d2a0", kWood, 8, "b"))});
     }
@@ -175,14 +178,16 @@ SvgPictures UiArt::pictures() {
             c +
             "' stroke='#3b2a20' stroke-width='5'/>"
             "<rect x='32' y='44' width='86' height='8' rx='4' fill='#ffffff' opacity='0.45'/>";
-        add(out, {"pen_" + std::to_string(n) + ".png", 210, 120, K::doc(210, 120, body)});
+        // Tip to the left: the pens stick out of the right edge towards the picture.
+        add(out, {"pen_" + std::to_string(n) + ".png", 210, 120,
+                  K::doc(210, 120, "<g transform='translate(210 0) scale(-1 1)'>" + body + "</g>")});
     }
     add(out,
         {"pen_17.png", 210, 120,
          K::doc(
              210, 120,
-             "<rect x='30' y='30' width='150' height='60' rx='16' fill='#f08fb0' stroke='#3b2a20' stroke-width='5'/>"
-             "<rect x='30' y='30' width='60' height='60' rx='16' fill='#4aa0e0' stroke='#3b2a20' stroke-width='5'/>")});
+             "<rect x='30' y='30' width='150' height='60' rx='16' fill='#4aa0e0' stroke='#3b2a20' stroke-width='5'/>"
+             "<rect x='30' y='30' width='60' height='60' rx='16' fill='#f08fb0' stroke='#3b2a20' stroke-width='5'/>")});
     // Brush tips: soft round stamps; their heights set the point size.
     add(out, {"Brush_1.png", 64, 64,
               K::doc(64, 64,
