@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The dinosaur the road below opens.
-constexpr int kDinosaur = 1;
+constexpr int kDinosaur = 7;
 // Home, the puzzle menu, the dinosaur, then the opening scatter: the board as it stays.
 constexpr const char* kToBoard =
     "{\"wait\": 10}\n"
     "{\"tap\": {\"node\": \"main_btn_puzzle.png\"}}\n{\"wait\": 4}\n"
-    "{\"tap\": {\"node\": \"btn1.png\"}}\n{\"wait\": 4}\n"
+    "{\"tap\": {\"node\": \"btn7.png\"}}\n{\"wait\": 4}\n"
     "{\"dump\": \"board.json\"}\n";
 
 class PuzzlePageRunTest : public ::testing::Test {
@@ -206,7 +206,7 @@ TEST_F(PuzzlePageRunTest, TheWaysOutThePauseBoxToTheMenuAndThePaintButtonToThePa
     ASSERT_EQ(
         play(std::string(kToBoard) + "{\"key\": \"back\"}\n{\"wait\": 1}\n{\"shot\": \"paused.png\"}\n"
                                      "{\"tap\": {\"node\": \"pause_btnBack.png\"}}\n{\"wait\": 5}\n"
-                                     "{\"tap\": {\"node\": \"btn1.png\"}}\n{\"wait\": 4}\n"
+                                     "{\"tap\": {\"node\": \"btn7.png\"}}\n{\"wait\": 4}\n"
                                      "{\"tap\": {\"node\": \"btn_paint.png\"}}\n{\"wait\": 4}\n{\"quit\": true}\n"),
         0)
         << output();
