@@ -21,6 +21,8 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextureCache.h"
 #include "game/GameManager.h"
+#include "game/puzzle/FeedingGame.h"
+#include "game/puzzle/creature/ConiglioObject.h"
 
 namespace {
 
@@ -88,7 +90,9 @@ bool puzzlePageLayer::init() {
         addChild(whiteFlash, FLASH_Z);
     }
 
-    // The creature, the plate and the foods of the feeding game are set up here.
+    feeding = FeedingGame::create(
+        this, screen,
+        {.key = id, .picture = dinoImage, .alimType = customFloat("alim_type"), .toFlip = customFloat("to_flip")});
 
     buildScenery();
     buildButtons();
@@ -462,10 +466,40 @@ void puzzlePageLayer::onExit() {
 // --- The feeding game's places ----------------------------------------------------------------------------
 
 // Until the puzzle is solved nothing but a loose piece can be taken.
-bool puzzlePageLayer::foodTouchBegan(engine::Touch*) {
-    return false;
+bool puzzlePageLayer::foodTouchBegan(engine::Touch* touch) {
+    if (!puzzleSolved || !feeding) return false;
+    lastTouchLocation = touch->getLocation();
+    return feeding->pickUpFood(touch);
 }
-void puzzlePageLayer::foodTouchMoved(engine::Touch*) {}
-void puzzlePageLayer::foodTouchEnded(engine::Touch*) {}
-void puzzlePageLayer::foodTouchCancelled(engine::Touch*) {}
-void puzzlePageLayer::startFeeding() {}
+
+void puzzlePageLayer::foodTouchMoved(engine::Touch* touch) {
+    if (feeding && feeding->dragFood(touch)) lastTouchLocation = touch->getLocation();
+}
+
+void puzzlePageLayer::foodTouchEnded(engine::Touch* touch) {
+    if (feeding) feeding->releaseFood(touch);
+}
+
+void puzzlePageLayer::foodTouchCancelled(engine::Touch* touch) {
+    if (feeding) feeding->releaseFood(touch);
+}
+
+void puzzlePageLayer::startFeeding() {
+    if (!feeding) return;
+    feeding->showCreature();
+    feeding->runBreathingAnimation();
+}
+
+void puzzlePageLayer::update(float dt) {
+    if (puzzleSolved && feeding) feeding->update(dt);
+}
+
+ConiglioObject* puzzlePageLayer::getCreature() const {
+    return feeding ? feeding->getCreature() : nullptr;
+}
+
+float puzzlePageLayer::customFloat(const std::string& name) const {
+    const auto found = positions->customParameters.find(name);
+    if (found == positions->customParameters.end()) return 0.f;
+    return std::strtof(found->second.c_str(), nullptr);
+}

@@ -25,6 +25,7 @@
 
 #include "KORVO/KORVO_PageLayer.h"
 #include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ class KORVO_Button;
 class KORVO_PositionsObj;
 class KORVO_TouchObject;
 class KORVO_TouchObjectShadow;
+class ConiglioObject;
+class FeedingGame;
 
 class puzzlePageLayer : public KORVO_PageLayer {
 public:
@@ -139,6 +142,12 @@ public:
     const std::vector<KORVO_TouchObject*>& getClouds() const { return clouds; }
     engine::ParticleSystem* getSmoke() const { return smoke; }
     int getLastDinoSoundId() const { return lastDinoSoundId; }
+    // The feeding game; none when its creature could not be made.
+    FeedingGame* getFeeding() const { return feeding.get(); }
+    ConiglioObject* getCreature() const;
+
+    // Once solved, the feeding game's frame.
+    void update(float dt) override;
 
     void onEnter() override;
     void onExit() override;
@@ -155,6 +164,8 @@ protected:
     void foodTouchCancelled(engine::Touch* touch);
     // The end of the completion sequence: the animated dinosaur appears and the feeding begins.
     void startFeeding();
+    // A custom parameter of the layout read as a float; 0 when it is missing or no number.
+    float customFloat(const std::string& name) const;
 
 private:
     void buildLandscape();
@@ -188,6 +199,7 @@ private:
     float hintInterval = 5.f;
     int lastDinoSoundId = 0;
     engine::EventListenerAcceleration* accelerationListener = nullptr;  // retained while registered
+    engine::RefPtr<FeedingGame> feeding;
 
     // Scenery
     bool parallaxActive = true;

@@ -23,6 +23,7 @@
 #include "engine/transitions/TransitionScene.h"
 #include "game/GameManager.h"
 #include "game/map/ArchPageLayer.h"
+#include "game/puzzle/FoodCatalog.h"
 
 using engine::Director;
 
@@ -54,6 +55,15 @@ protected:
             std::ofstream(assets_ / layout) << "<plist version=\"1.0\"><dict/></plist>";
         // Pages look their texts up; a missing table would be an error of its own.
         std::ofstream(assets_ / "Localized_en") << "\"back\" = \"back\";\n";
+        // Its feeding game: a one-bone creature, the plate, the foods and the sounds' names.
+        for (const char* key : {"0", "1"}) {
+            std::ofstream(assets_ / (std::string(key) + "_skeleton.json")) << R"({"bones": [{"name": "root"}]})";
+            std::ofstream(assets_ / (std::string(key) + "_skeleton.atlas")) << "page creature.png\nsize 8 8\n";
+        }
+        picture("creature.png", 8, 8);
+        picture("piatto.png", 40, 20);
+        for (const FoodCatalog::Food& food : FoodCatalog::foods()) picture(food.file, 16, 16);
+        std::ofstream(assets_ / "AudioData.xml") << R"(<AudioData><key id="0"/><key id="1"/></AudioData>)";
         // The home page and the puzzle menu are built from the pack's own pictures.
         const std::filesystem::path pack = std::filesystem::path(OSSAVALE_BINARY_DIR) / "assets";
         for (const char* name :
