@@ -20,7 +20,9 @@
 
 namespace {
 
-std::string progressPath() { return engine::FileUtils::getInstance().getWritablePath() + GameManager::PROGRESS_FILE; }
+std::string progressPath() {
+    return engine::FileUtils::getInstance().getWritablePath() + GameManager::PROGRESS_FILE;
+}
 
 struct ProgressDocument {
     pugi::xml_document document;
@@ -39,10 +41,9 @@ void loadProgress(ProgressDocument& progress) {
     const pugi::xml_parse_result result = progress.document.load_buffer(progress.bytes.data(), progress.bytes.size());
     progress.parsedWhole = static_cast<bool>(result);
     if (!progress.parsedWhole) {
-        KORVO_Bridge::sharedBridge()->trackEvent("Error", GameManager::PROGRESS_FILE,
-                                                 std::string("parse: ") + result.description() + " at " +
-                                                     std::to_string(result.offset),
-                                                 0);
+        KORVO_Bridge::sharedBridge()->trackEvent(
+            "Error", GameManager::PROGRESS_FILE,
+            std::string("parse: ") + result.description() + " at " + std::to_string(result.offset), 0);
     }
 }
 
@@ -53,7 +54,15 @@ void saveProgress(const ProgressDocument& progress) {
     }
     std::ostringstream out;
     progress.document.save(out, "\t", pugi::format_default, pugi::encoding_auto);
-    files.writeFileAtomically(GameManager::PROGRESS_FILE, out.str());
+    const std::string text = out.str();
+    // Where nothing of the file parsed, what would be written reads as broken again, and the next
+    // save would set that aside over the copy of the original: the original stays in place instead.
+    pugi::xml_document written;
+    if (!written.load_buffer(text.data(), text.size())) {
+        engine::Log::error("GameManager: nothing of '", GameManager::PROGRESS_FILE, "' could be read; left as it is");
+        return;
+    }
+    files.writeFileAtomically(GameManager::PROGRESS_FILE, text);
 }
 
 pugi::xml_node findEntry(const pugi::xml_document& document, int id) {
@@ -83,13 +92,27 @@ engine::Scene* GameManager::getScene(int sceneType, bool animateOnEnter) {
     engine::Scene* scene = engine::Scene::create();
     KORVO_PageLayer* page = nullptr;
     switch (sceneType) {
-        case SceneMain: page = mainPageLayer::create(); break;
-        case ScenePuzzle: page = puzzlePageLayer::create(); break;
-        case ScenePaint: page = PaintPageLayer::create(); break;
-        case SceneDig: page = DigPageLayer::create(); break;
-        case SceneArch: page = ArchPageLayer::create(); break;
-        case SceneBones: page = BonesPageLayer::create(); break;
-        case SceneGameSelector: page = GameSelectorPageLayer::create(); break;
+        case SceneMain:
+            page = mainPageLayer::create();
+            break;
+        case ScenePuzzle:
+            page = puzzlePageLayer::create();
+            break;
+        case ScenePaint:
+            page = PaintPageLayer::create();
+            break;
+        case SceneDig:
+            page = DigPageLayer::create();
+            break;
+        case SceneArch:
+            page = ArchPageLayer::create();
+            break;
+        case SceneBones:
+            page = BonesPageLayer::create();
+            break;
+        case SceneGameSelector:
+            page = GameSelectorPageLayer::create();
+            break;
     }
     // A page that failed its set-up is gone already; the empty scene goes with this frame's pool.
     if (!page) {
