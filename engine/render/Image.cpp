@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -39,8 +36,28 @@ std::unique_ptr<Image> imageFromSurface(SDL_Surface* loaded) {
     return image;
 }
 
+// Whether the data holds a whole PNG chunk list, from the signature to the end chunk. SDL_image's
+// PNG reader ignores short reads: a chunk that runs past the end of the data has libpng read
+// stale bytes as the next chunk, which can go on forever.
+bool pngChunksFit(const uint8_t* bytes, size_t size) {
+    constexpr size_t SIGNATURE = 8;
+    constexpr size_t FRAMING = 12;  // length, type, CRC
+    if (size < SIGNATURE) return false;
+    size_t at = SIGNATURE;
+    while (size - at >= FRAMING) {
+        const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                                (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+        if (length > 0x7fffffffu || length > size - at - FRAMING) return false;
+        if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) return true;
+        at += FRAMING + length;
+    }
+    return false;
+}
+
 // SDL_RWops that appends everything written to a byte vector, so PNGs are encoded in memory.
-Sint64 vectorSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size()); }
+Sint64 vectorSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
 Sint64 vectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
     const Sint64 size = static_cast<Sint64>(bytes->size());
@@ -48,7 +65,9 @@ Sint64 vectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     if (whence == RW_SEEK_SET && offset == size) return size;
     return SDL_SetError("PNG writer: seeking is not supported");
 }
-size_t vectorRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t vectorRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 size_t vectorWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
     const auto* p = static_cast<const uint8_t*>(data);
@@ -88,29 +107,19 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba)
 }
 
 std::unique_ptr<Image> Image::load(const std::string& path) {
-    const std::string full = path.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(path);
-    if (full.empty() || !FileUtils::getInstance().isFileExist(full)) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string full = path.empty() ? std::string() : files.fullPathForFilename(path);
+    if (full.empty() || !files.isFileExist(full)) {
         Log::error("Image: cannot load '", path, "': file not found");
         return nullptr;
     }
-    std::error_code ec;
-    if (std::filesystem::file_size(full, ec) == 0) {
+    const std::vector<uint8_t> bytes = files.getDataFromFile(full);
+    if (bytes.empty()) {
         Log::error("Image: cannot load '", path, "': the file is empty");
         return nullptr;
     }
-    ensureImageLibrary();
-    SDL_Surface* surface = IMG_Load(full.c_str());
-    if (!surface) {
-        Log::error("Image: cannot load '", path, "': not a readable PNG or JPEG picture (", IMG_GetError(), ")");
-        return nullptr;
-    }
-    auto image = imageFromSurface(surface);
-    SDL_FreeSurface(surface);
-    if (!image || image->empty()) {
-        Log::error("Image: cannot load '", path, "': the picture has no pixels");
-        return nullptr;
-    }
-    return image;
+    // Files decode from memory too, so the one path the fuzzer drives is the one the game uses.
+    return loadFromMemory(bytes.data(), bytes.size(), path);
 }
 
 std::unique_ptr<Image> Image::loadFromMemory(const void* data, size_t size, const std::string& nameForLog) {
@@ -120,10 +129,23 @@ std::unique_ptr<Image> Image::loadFromMemory(const void* data, size_t size, cons
     }
     ensureImageLibrary();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!rw) {
+        Log::error("Image: cannot load '", nameForLog, "': ", SDL_GetError());
+        return nullptr;
+    }
+    // Only the two formats the game's pictures come in: the library would otherwise hand any
+    // bytes to whichever of its many decoders claims them.
+    SDL_Surface* surface = nullptr;
+    std::string fault = "neither PNG nor JPEG data";
+    if (IMG_isPNG(rw) && !pngChunksFit(static_cast<const uint8_t*>(data), size)) {
+        fault = "the PNG data is cut short";
+    } else if (IMG_isPNG(rw) || IMG_isJPG(rw)) {
+        surface = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+        if (!surface) fault = IMG_GetError();
+    }
+    SDL_RWclose(rw);
     if (!surface) {
-        Log::error("Image: cannot load '", nameForLog, "': not a readable PNG or JPEG picture (", IMG_GetError(),
-                   ")");
+        Log::error("Image: cannot load '", nameForLog, "': not a readable PNG or JPEG picture (", fault, ")");
         return nullptr;
     }
     auto image = imageFromSurface(surface);
@@ -141,8 +163,8 @@ bool Image::saveToPng(const std::string& path) const {
         return false;
     }
     ensureImageLibrary();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
-                                                              32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
+                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::error("Image: cannot save '", path, "': ", SDL_GetError());
         return false;
@@ -160,7 +182,8 @@ bool Image::saveToPng(const std::string& path) const {
 
 Color4B Image::pixel(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width_ && y < height_ && "Image::pixel outside the picture");
-    const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    const uint8_t* p =
+        pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 

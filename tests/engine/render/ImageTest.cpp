@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
-#include "engine/render/Image.h"
 #include "engine/render/GLTestContext.h"
+#include "engine/render/Image.h"
 
 using namespace engine;
 
@@ -69,10 +69,18 @@ TEST_F(ImageTest, BadDataInMemoryIsReported) {
     struct Case {
         std::string bytes, fault;
     };
+    // After the header chunk, one that claims more bytes than the rest of the file holds (the
+    // decoder used to read past the end, round and round, for ever).
+    const std::string overlongChunk = png.substr(0, 33) + std::string("\x00\x00\x01\x06", 4) + "bKGD" + png.substr(33);
+    // A format the game's pictures never come in, though the image library reads it.
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
     const Case cases[] = {
         {"", "no data"},
         {"GIF89a", "not a readable PNG or JPEG picture"},
         {png.substr(0, png.size() / 2), "not a readable PNG or JPEG picture"},
+        {overlongChunk, "not a readable PNG or JPEG picture (the PNG data is cut short)"},
+        {svg, "not a readable PNG or JPEG picture (neither PNG nor JPEG data)"},
     };
     for (const Case& c : cases) {
         Log::Capture log;
