@@ -55,9 +55,7 @@ bool pngChunksFit(const uint8_t* bytes, size_t size) {
 }
 
 // SDL_RWops that appends everything written to a byte vector, so PNGs are encoded in memory.
-Sint64 vectorSize(SDL_RWops* rw) {
-    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
-}
+Sint64 vectorSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size()); }
 Sint64 vectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
     const Sint64 size = static_cast<Sint64>(bytes->size());
@@ -65,9 +63,7 @@ Sint64 vectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     if (whence == RW_SEEK_SET && offset == size) return size;
     return SDL_SetError("PNG writer: seeking is not supported");
 }
-size_t vectorRead(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
+size_t vectorRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
 size_t vectorWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
     const auto* p = static_cast<const uint8_t*>(data);
@@ -163,8 +159,8 @@ bool Image::saveToPng(const std::string& path) const {
         return false;
     }
     ensureImageLibrary();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
-                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                              32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::error("Image: cannot save '", path, "': ", SDL_GetError());
         return false;
@@ -182,8 +178,7 @@ bool Image::saveToPng(const std::string& path) const {
 
 Color4B Image::pixel(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width_ && y < height_ && "Image::pixel outside the picture");
-    const uint8_t* p =
-        pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -27,9 +27,7 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) {
-    return load(atlasFile, nullptr);
-}
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) { return load(atlasFile, nullptr); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile, Texture2D* texture) {
     if (!texture) {
@@ -53,8 +51,8 @@ bool SpriteFrameCache::load(const std::string& atlasFile, Texture2D* texture) {
         if (picture.empty()) picture = withoutExtension(atlasFile) + ".png";
         const std::string full = FileUtils::getInstance().fullPathForFilename(atlasFile);
         const std::string beside = folderOf(full) + picture;
-        const bool besideExists =
-            !FileUtils::isAbsolutePath(picture) && !full.empty() && FileUtils::getInstance().isFileExist(beside);
+        const bool besideExists = !FileUtils::isAbsolutePath(picture) && !full.empty() &&
+                                  FileUtils::getInstance().isFileExist(beside);
         texture = TextureCache::getInstance().addImage(besideExists ? beside : picture);
         if (!texture) {
             Log::error("SpriteFrameCache: '", atlasFile, "': its picture '", picture, "' cannot be loaded");
@@ -81,9 +79,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    frames_.erase(name);
-}
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& atlasFile) {
     auto it = framesOfFile_.find(atlasFile);

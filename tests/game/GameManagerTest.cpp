@@ -92,44 +92,13 @@ TEST_F(GameManagerTest, SettingAFlagRewritesTheFileInItsFormat) {
 }
 
 TEST_F(GameManagerTest, TheMergeAppendsMissingPositionsOnceAndOnlyWhenSomeAreMissing) {
-    writeProgress(progressFile({{1, 1},
-                                {2, 0},
-                                {3, 1},
-                                {4, 0},
-                                {5, 0},
-                                {6, 0},
-                                {7, 0},
-                                {8, 0},
-                                {9, 0},
-                                {10, 0},
-                                {11, 0},
-                                {12, 0},
-                                {13, 0},
-                                {14, 0},
-                                {15, 0},
-                                {16, 0},
-                                {17, 0}}));
+    writeProgress(progressFile({{1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0},
+                                {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}}));
     writeMap(mapFile({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 18}));
     manager()->updateFoundFile();
     const std::string merged = read(GameManager::PROGRESS_FILE);
-    EXPECT_EQ(merged, progressFile({{1, 1},
-                                    {2, 0},
-                                    {3, 1},
-                                    {4, 0},
-                                    {5, 0},
-                                    {6, 0},
-                                    {7, 0},
-                                    {8, 0},
-                                    {9, 0},
-                                    {10, 0},
-                                    {11, 0},
-                                    {12, 0},
-                                    {13, 0},
-                                    {14, 0},
-                                    {15, 0},
-                                    {16, 0},
-                                    {17, 0},
-                                    {18, 0}}));
+    EXPECT_EQ(merged, progressFile({{1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0},
+                                    {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}, {18, 0}}));
     const size_t before = writes();
     manager()->updateFoundFile();
     EXPECT_EQ(writes(), before) << "nothing missing: no rewrite";
@@ -163,9 +132,8 @@ TEST_F(GameManagerTest, AMissingOrBrokenMapAddsNothingAndReportsAnError) {
 }
 
 TEST_F(GameManagerTest, MapPositionsReadWithZeroDefaults) {
-    writeMap(
-        "<archPositions><key id=\"3\"><order>2</order><xValue>40</xValue><yValue>50</yValue></key>"
-        "<key><xValue>7</xValue></key></archPositions>");
+    writeMap("<archPositions><key id=\"3\"><order>2</order><xValue>40</xValue><yValue>50</yValue></key>"
+             "<key><xValue>7</xValue></key></archPositions>");
     const auto positions = GameManager::readMapPositions();
     ASSERT_EQ(positions.size(), 2u);
     EXPECT_EQ(positions[0].key, 3);
@@ -178,8 +146,7 @@ TEST_F(GameManagerTest, MapPositionsReadWithZeroDefaults) {
 
 TEST_F(GameManagerTest, ATruncatedFileKeepsWhatParsedAndACopyAside) {
     const std::string truncated =
-        "<?xml version=\"1.0\"?>\n<dinosauri>\n\t<dinosauro id=\"1\" found=\"1\" />\n\t<dinosauro id=\"2\" found=\"1\" "
-        "/>\n\t<dino";
+        "<?xml version=\"1.0\"?>\n<dinosauri>\n\t<dinosauro id=\"1\" found=\"1\" />\n\t<dinosauro id=\"2\" found=\"1\" />\n\t<dino";
     writeProgress(truncated);
     EXPECT_TRUE(manager()->getDinoFounded(2)) << "reads use what parsed";
     manager()->setDinoFounded(1, false);
@@ -204,7 +171,7 @@ TEST_F(GameManagerTest, VersionNumbersAndAspectClasses) {
     const struct {
         const char* text;
         int number;
-    } versions[] = {{"1.0", 100}, {"1.2.9", 129}, {"1.3.0", 130}, {"2.0", 200},     {"0.0", 0},
+    } versions[] = {{"1.0", 100}, {"1.2.9", 129}, {"1.3.0", 130}, {"2.0", 200}, {"0.0", 0},
                     {"beta", 0},  {"", 0},        {"1.2", 120},   {"10.2.3", 1023}, {"99999999999", 2147483647}};
     for (const auto& v : versions) EXPECT_EQ(KORVO_GameManager::getVersionNumber(v.text), v.number) << v.text;
 

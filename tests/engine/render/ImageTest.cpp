@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
-#include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
+#include "engine/render/GLTestContext.h"
 
 using namespace engine;
 
