@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -356,6 +357,22 @@ TEST_F(EventDispatcherTest, ReRegisteringKeepsAClaimedTouch) {
 }
 
 // --- Pausing, running state and the disabled dispatcher ---------------------------------------------
+
+TEST_F(EventDispatcherTest, TouchTargetsAreTheNodesWhoseTouchListenersWouldBeCalled) {
+    onNode("A");
+    onNode("A1");
+    onNode("B")->setEnabled(false);
+    onNode("C");
+    dispatcher->pauseEventListenersForTarget(nodes["C"]);
+    auto* keys = EventListenerKeyboard::create();
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, nodes["A2"]);
+    onNode("A");  // a second listener on the same node names it once
+    std::vector<Node*> targets = dispatcher->getTouchTargets();
+    std::sort(targets.begin(), targets.end());
+    std::vector<Node*> expected{nodes["A"], nodes["A1"]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(targets, expected) << "not the disabled, the paused, or a keyboard listener's node";
+}
 
 TEST_F(EventDispatcherTest, PausingANodeTreeSilencesItsListeners) {
     for (const char* name : {"A", "A1", "A2", "B"}) onNode(name);
