@@ -23,6 +23,8 @@ struct HostOptions {
     std::string trace;
     std::string shots;                   // empty: the working directory
     std::optional<uint64_t> frames;      // run exactly this many frames
+    std::optional<uint64_t> monkeyEvents;  // headless: a soak run of this many random events
+    std::optional<uint64_t> monkeyReplay;  // headless: the soak run's events up to this index
 };
 
 }  // namespace host

@@ -56,7 +56,8 @@ TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
     EXPECT_TRUE(parseOk({"-h"}).help);
     const std::string help = CommandLine::helpText("ossavale");
     for (const char* option : {"--headless", "--size", "--assets", "--data", "--language", "--app-version", "--seed",
-                               "--clock", "--script", "--trace", "--shots", "--frames", "--showcase", "--help"}) {
+                               "--clock", "--script", "--trace", "--shots", "--frames", "--showcase", "--monkey",
+                               "--monkey-replay", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -94,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"--language", "../x"}, "--language wants a language code"},
                       BadCommandLine{{"--script", ""}, "--script needs a non-empty value"},
                       BadCommandLine{{"--trace="}, "--trace needs a non-empty value"},
-                      BadCommandLine{{"--headless", "--frames"}, "--frames needs a value"}));
+                      BadCommandLine{{"--headless", "--frames"}, "--frames needs a value"},
+                      BadCommandLine{{"--headless", "--monkey", "0"}, "--monkey wants a whole number of events above 0"},
+                      BadCommandLine{{"--headless", "--monkey-replay", "-3"}, "--monkey-replay wants the index"},
+                      BadCommandLine{{"--monkey", "10"}, "--monkey and --monkey-replay run headless"},
+                      BadCommandLine{{"--headless", "--monkey", "10", "--script", "a.jsonl"}, "without a script"}));
 
 }  // namespace

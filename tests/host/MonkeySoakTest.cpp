@@ -1,0 +1,74 @@
+// End-to-end soak runs of the game: a short seeded monkey run, and its replay.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "host/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class MonkeySoakTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ossavale-monkey-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // A soak run on a data folder of its own; the exit code. `name` keeps its output and trace apart.
+    int soak(const std::string& name, const std::string& monkey) {
+        fs::create_directories(dir_ / name);
+        return runProgram("--headless --assets " + std::string(OSSAVALE_BINARY_DIR) + "/assets --data " +
+                              (dir_ / name).string() + " --trace " + trace(name) + " " + monkey,
+                          output(name));
+    }
+    std::string trace(const std::string& name) const { return (dir_ / (name + ".jsonl")).string(); }
+    std::string output(const std::string& name) const { return (dir_ / (name + ".txt")).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(MonkeySoakTest, ASeededRunKeepsItsMemoryAndItsReplayPlaysTheSameEvents) {
+    ASSERT_EQ(soak("run", "--monkey 60 --seed 5"), 0) << readFile(output("run"));
+    const std::string report = readFile(output("run"));
+    EXPECT_NE(report.find("monkey: no finding"), std::string::npos) << report;
+    std::smatch growth;
+    ASSERT_TRUE(std::regex_search(
+        report, growth,
+        std::regex(R"(monkey: seed 5, 60 events: resident memory .* \(([-+][0-9.]+) % since event 25\))")))
+        << report;
+    // Every frame used to stay queued in the software driver: +70 % over these 35 events.
+    EXPECT_LT(std::stod(growth[1]), 20.0) << report;
+
+    const std::vector<json> played = eventsOf(readTrace(trace("run")), "monkey");
+    ASSERT_EQ(played.size(), 60u);
+    std::vector<std::string> scenes;
+    for (const json& scene : eventsOf(readTrace(trace("run")), "scene")) scenes.push_back(scene["content"][0]);
+    EXPECT_GT(std::set<std::string>(scenes.begin(), scenes.end()).size(), 2u) << "the monkey leaves the first pages";
+
+    ASSERT_EQ(soak("replay", "--monkey-replay 9 --seed 5"), 0) << readFile(output("replay"));
+    const std::vector<json> replayed = eventsOf(readTrace(trace("replay")), "monkey");
+    ASSERT_EQ(replayed.size(), 10u);
+    const std::string listing = readFile(output("replay"));
+    for (size_t i = 0; i < replayed.size(); ++i) {
+        EXPECT_EQ(replayed[i]["script"], played[i]["script"]) << "event " << i;
+        EXPECT_NE(listing.find("# monkey event " + std::to_string(i) + "\n" + played[i]["script"].get<std::string>()),
+                  std::string::npos)
+            << "event " << i << " is listed as script lines\n"
+            << listing;
+    }
+}
+
+}  // namespace
