@@ -48,8 +48,10 @@ void loadProgress(ProgressDocument& progress) {
 
 void saveProgress(const ProgressDocument& progress) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    if (!progress.parsedWhole) {
-        files.writeFileAtomically(std::string(GameManager::PROGRESS_FILE) + ".bad", progress.bytes);
+    // Without its copy aside, the unreadable part of the file would be lost with this write.
+    if (!progress.parsedWhole &&
+        !files.writeFileAtomically(std::string(GameManager::PROGRESS_FILE) + ".bad", progress.bytes)) {
+        return;
     }
     std::ostringstream out;
     progress.document.save(out, "\t", pugi::format_default, pugi::encoding_auto);

@@ -10,7 +10,8 @@
 //
 // The file is written atomically (a crash leaves the old or the new file). A file that cannot be
 // parsed is read for what did parse, and is copied aside to "found_dinosauro.xml.bad" before it is
-// overwritten, so no find is lost without a copy. A missing file is never created here: the
+// overwritten, so no find is lost without a copy; when the copy cannot be made, it is not
+// overwritten. A missing file is never created here: the
 // expedition map page creates it.
 #include <string>
 #include <vector>

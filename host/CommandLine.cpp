@@ -107,6 +107,7 @@ std::optional<HostOptions> CommandLine::parse(const std::vector<std::string>& ar
         {"--script", text(options.script)},
         {"--trace", text(options.trace)},
         {"--shots", text(options.shots)},
+        {"--photos", text(options.photos)},
         {"--frames",
          [&](const std::string& value, std::string& fault) {
              uint64_t frames = 0;
@@ -192,7 +193,8 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
 
   --headless          no window; frames step at exactly 1/60 s whatever the wall time
   --size WxH          window size in points (default 1024x768)
-  --assets DIR        the asset pack (default: the assets folder of the build)
+  --assets DIR        the asset pack (default: the assets folder of the build); a folder
+                      with neither ArchMap.xml nor bg_white.png is refused with code 2
   --data DIR          the writable directory for settings and progress
                       (default: ~/.local/share/ossavale; headless: a fresh temporary folder)
   --language CODE     language of the texts, e.g. en, it, de (default: from LANG; headless: en)
@@ -203,6 +205,9 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
   --script FILE       runs the JSON-lines script FILE (see README.md), then quits
   --trace FILE        writes the trace of what the game did, as JSON lines, to FILE
   --shots DIR         where {"shot"} and {"dump"} files go (default: the working directory)
+  --photos DIR        where pictures saved in the game go, made when first needed (default:
+                      the pictures folder (XDG_PICTURES_DIR, else ~/Pictures) + /Ossavale;
+                      headless: the photos folder in the --shots folder)
   --frames N          runs exactly N frames, then quits (a script still running by then fails)
   --showcase          runs the engine showcase scene instead of the game
   --monkey N          headless soak: N random events (taps, drags, pinches, keys, tilts,
@@ -212,7 +217,9 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
                       events as script lines on stderr
   --help              this text
 
-Exit codes: 0 done; 1 a failure at run time; 2 a bad command line or script.
+Relative paths are taken from the working directory.
+Exit codes: 0 done; 1 a failure at run time (headless: a file that could not be saved, too);
+2 a bad command line or script.
 )";
 }
 

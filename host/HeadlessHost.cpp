@@ -50,6 +50,11 @@ int HeadlessHost::run(const HostOptions& options, std::vector<ScriptCommand> scr
         ++frames;
     }
     session.finish();
+    // The game plays on past a save that failed (a child sees nothing), but the run did not succeed.
+    if (code == 0 && session.failedWrites() > 0) {
+        engine::Log::error("ossavale: ", session.failedWrites(), " file(s) could not be written (see the log above)");
+        code = 1;
+    }
     return code;
 }
 

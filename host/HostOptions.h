@@ -22,6 +22,7 @@ struct HostOptions {
     std::string script;
     std::string trace;
     std::string shots;                   // empty: the working directory
+    std::string photos;                  // empty: pictures folder + "/Ossavale" (desktop), shots + "/photos" (headless)
     std::optional<uint64_t> frames;      // run exactly this many frames
     std::optional<uint64_t> monkeyEvents;  // headless: a soak run of this many random events
     std::optional<uint64_t> monkeyReplay;  // headless: the soak run's events up to this index

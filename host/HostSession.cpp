@@ -23,8 +23,10 @@
 #include "engine/sprite/AnimationCache.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/TextureCache.h"
+#include "host/AssetPack.h"
 #include "host/GameApp.h"
 #include "host/HostBridge.h"
+#include "host/PicturesFolder.h"
 #include "host/SceneDump.h"
 #include "host/ShowcaseApp.h"
 
@@ -53,14 +55,15 @@ std::string languageFromEnvironment() {
     return "en";
 }
 
-std::string defaultAssets() {
-    std::string base;
-    if (char* path = SDL_GetBasePath()) {
-        base = path;
-        SDL_free(path);
+// Every folder and file named on the command line is taken from the working directory at start, so
+// nothing is joined to a relative folder twice and no later change of directory moves it.
+void makePathsAbsolute(HostOptions& options) {
+    for (std::string* path : {&options.assets, &options.data, &options.shots, &options.trace, &options.photos}) {
+        std::error_code error;
+        if (path->empty()) continue;
+        const fs::path absolute = fs::absolute(*path, error);
+        if (!error) *path = absolute.lexically_normal().string();
     }
-    // The program is built into <build>/host/; the asset generator writes <build>/assets.
-    return base.empty() ? std::string("assets") : base + "../assets";
 }
 
 uint64_t seedFromTime() {
@@ -69,13 +72,15 @@ uint64_t seedFromTime() {
 
 }  // namespace
 
-HostSession::HostSession(HostOptions options, bool headless) : options_(std::move(options)), headless_(headless) {}
+HostSession::HostSession(HostOptions options, bool headless) : options_(std::move(options)), headless_(headless) {
+    makePathsAbsolute(options_);
+}
 
 HostSession::~HostSession() { finish(); }
 
 bool HostSession::setUpFiles(std::string& error) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    std::string assets = options_.assets.empty() ? defaultAssets() : options_.assets;
+    std::string assets = AssetPack::folderFor(options_);
     std::error_code ignored;
     if (!fs::is_directory(assets, ignored)) {
         engine::Log::warning("host: the asset folder '", assets, "' does not exist; pictures and sounds will be missing");
@@ -119,6 +124,7 @@ bool HostSession::start(std::string& error) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     started_ = true;
+    failedWritesBefore_ = engine::FileUtils::getInstance().getFailedWriteCount();
     // Video and the GL library are held until the process ends: unloading the GL driver with the
     // window would turn what it keeps until exit into leaks of no known library in leak checks.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
@@ -192,9 +198,7 @@ bool HostSession::start(std::string& error) {
     });
     d.setViewAttached(true);
 
-    const std::string photos = options_.shots.empty() ? engine::FileUtils::getInstance().getWritablePath() + "photos"
-                                                      : options_.shots + "/photos";
-    HostBridge::install(context, photos, !headless_);
+    HostBridge::install(context, photosFolder(), !headless_);
 
     const AppFactory& registered = registeredApp();
     if (registered) {
@@ -243,6 +247,10 @@ void HostSession::frame(double dt) {
     if (headless_ && drewThisFrame_ && context_) glFlush();
 }
 
+size_t HostSession::failedWrites() const {
+    return engine::FileUtils::getInstance().getFailedWriteCount() - failedWritesBefore_;
+}
+
 bool HostSession::hasEnded() const { return director().hasEnded(); }
 
 void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) { input_.touches(phase, points); }
@@ -284,8 +292,18 @@ std::optional<engine::Vec2> HostSession::findNode(const std::string& name) {
     if (!scene) return std::nullopt;
     const engine::Node* node = SceneDump::findFrontMost(*scene, name);
     if (!node) return std::nullopt;
-    const engine::Size& size = node->getContentSize();
-    return node->getNodeToWorldTransform().apply(engine::Rect{0.f, 0.f, size.width, size.height}).center();
+    return SceneDump::worldBoxOf(*node).center();
+}
+
+std::string HostSession::photosFolder() const {
+    if (!options_.photos.empty()) return options_.photos;
+    // A headless run keeps its photos with its shots, where the script's checks look.
+    if (headless_ && !options_.shots.empty()) return options_.shots + "/photos";
+    if (!headless_) {
+        // On a desktop the photo library is the user's pictures folder.
+        if (const std::string pictures = PicturesFolder::locate(); !pictures.empty()) return pictures + "/Ossavale";
+    }
+    return engine::FileUtils::getInstance().getWritablePath() + "photos";
 }
 
 std::string HostSession::outputPath(const std::string& file, std::string& error) const {

@@ -52,6 +52,8 @@ public:
     engine::GLContext& context() { return *context_; }
     InputAdapter& input() { return input_; }
     bool isInBackground() const { return background_; }
+    // Files the run failed to write (settings, progress, photos, shots), counted from start().
+    size_t failedWrites() const;
     // The window, its drawable and the world, for turning window coordinates into points.
     WindowInput::View windowView() const;
     // The window's drawable changed size: the world keeps its size in points and is fitted into the
@@ -73,6 +75,8 @@ public:
 private:
     bool setUpFiles(std::string& error);
     std::string outputPath(const std::string& file, std::string& error) const;
+    // Where the bridge saves photos: --photos, else the mode's default (see HostOptions).
+    std::string photosFolder() const;
 
     HostOptions options_;
     bool headless_;
@@ -87,6 +91,7 @@ private:
     bool finished_ = false;
     bool background_ = false;
     bool drewThisFrame_ = false;
+    size_t failedWritesBefore_ = 0;
 };
 
 }  // namespace host

@@ -8,6 +8,11 @@
 #include "engine/scene/Node.h"
 #include "engine/sprite/Sprite.h"
 
+#if OSSAVALE_HAS_KORVO
+#include "KORVO/KORVO_SkeletonNode.h"
+#include "skeleton/SkeletonNode.h"
+#endif
+
 namespace host {
 namespace {
 std::vector<NodeInspector::Probe>& probes() {
@@ -33,6 +38,14 @@ NodeFacts NodeInspector::inspect(const engine::Node& node) {
         facts.text = label->getString();
         facts.hasText = true;
     }
+#if OSSAVALE_HAS_KORVO
+    if (const auto* skeletonNode = dynamic_cast<const skeleton::SkeletonNode*>(&node)) {
+        facts.drawnBounds = skeletonNode->getSkeleton().getBounds();
+    } else if (const auto* character = dynamic_cast<const KORVO_SkeletonNode*>(&node)) {
+        // The character's one child is its skeleton: its bounds in the character's space.
+        if (const skeleton::SkeletonNode* inner = character->getSkeleton()) facts.drawnBounds = inner->getBoundingBox();
+    }
+#endif
     for (const Probe& probe : probes()) probe(node, facts);
     return facts;
 }

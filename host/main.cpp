@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/AssetPack.h"
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
 #include "host/HeadlessHost.h"
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(host::CommandLine::helpText("ossavale").c_str(), stdout);
         return 0;
+    }
+
+    if (!host::AssetPack::check(host::AssetPack::folderFor(*options), error)) {
+        std::fprintf(stderr, "ossavale: %s\n", error.c_str());
+        return host::CommandLine::EXIT_USAGE;
     }
 
     std::vector<host::ScriptCommand> script;

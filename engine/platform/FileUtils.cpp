@@ -25,6 +25,14 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Relative folders are taken from the working directory now: a later relative file name is then
+// never joined to a relative folder twice, and a later change of directory moves nothing.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
 std::string defaultWritablePath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return withTrailingSlash(xdg) + "ossavale/";
@@ -32,7 +40,7 @@ std::string defaultWritablePath() {
     if (const char* home = std::getenv("HOME"); home && *home == '/') {
         return withTrailingSlash(home) + ".local/share/ossavale/";
     }
-    return "ossavale-data/";
+    return withTrailingSlash(absoluteFolder("ossavale-data"));
 }
 
 // Reads a whole regular file; false when it cannot be opened or read to its end.
@@ -85,11 +93,12 @@ FileUtils& FileUtils::getInstance() {
 
 FileUtils::FileUtils() : searchPaths_{""} {}
 
-bool FileUtils::setWritablePath(const std::string& path) {
-    if (path.empty()) {
+bool FileUtils::setWritablePath(const std::string& given) {
+    if (given.empty()) {
         Log::error("files: the writable directory cannot be empty");
         return false;
     }
+    const std::string path = absoluteFolder(given);
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error || !std::filesystem::is_directory(path, error)) {
@@ -189,10 +198,7 @@ std::string FileUtils::nameForTrace(const std::string& path) const {
 }
 
 bool FileUtils::writeFileAtomically(std::string_view pathText, const void* bytes, size_t size) {
-    if (pathText.empty() || pathText.back() == '/') {
-        Log::error("files: cannot write '", pathText, "': not a file name");
-        return false;
-    }
+    if (pathText.empty() || pathText.back() == '/') return reportFailedWrite(std::string(pathText), "not a file name");
     const std::string path = resolveWritable(pathText);
     const size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
@@ -200,16 +206,12 @@ bool FileUtils::writeFileAtomically(std::string_view pathText, const void* bytes
 
     std::string temporary = directory + "." + base + ".tmp-XXXXXX";
     int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        Log::error("files: cannot write '", path, "': cannot create a temporary file: ", std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return reportFailedWrite(path, std::string("cannot create a temporary file: ") + std::strerror(errno));
     auto fail = [&](const char* step) {
         int code = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(temporary.c_str());
-        Log::error("files: cannot write '", path, "': ", step, ": ", std::strerror(code));
-        return false;
+        return reportFailedWrite(path, std::string(step) + ": " + std::strerror(code));
     };
     // mkstemp makes the file 0600; saved files are ordinary user files.
     if (::fchmod(fd, 0644) != 0) return fail("chmod");
@@ -229,6 +231,17 @@ bool FileUtils::writeFileAtomically(std::string_view pathText, const void* bytes
     }
     Trace::recordEvent("file written", {{"path", nameForTrace(path)}, {"bytes", size}});
     return true;
+}
+
+bool FileUtils::reportFailedWrite(const std::string& path, std::string_view why) {
+    Log::error("files: cannot write '", path, "': ", why);
+    ++failedWrites_;
+    // In the form of the game's analytics "Error" events, so a check finds every error one way.
+    Trace::recordEvent("analytics", {{"category", "Error"},
+                                     {"action", nameForTrace(path)},
+                                     {"label", "cannot write: " + std::string(why)},
+                                     {"value", 0}});
+    return false;
 }
 
 bool FileUtils::removeFile(std::string_view pathText) {

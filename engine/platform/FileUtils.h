@@ -2,7 +2,8 @@
 // File utilities: where the game's files are and how they are read and written.
 //
 // - The writable directory holds what the game saves (settings, progress, the saved canvas).
-//   getWritablePath() ends in '/', so callers append a file name directly. It is created when set.
+//   getWritablePath() is absolute and ends in '/', so callers append a file name directly. It is
+//   created when set; a relative one is taken from the working directory at that moment.
 // - Assets are found through an ordered list of search paths; relative entries are taken under
 //   the asset root. Per-language and per-aspect folders are just more entries, added by the game
 //   in front of the general ones. A relative file name resolves to the first entry holding it;
@@ -29,7 +30,8 @@ public:
 
     // Creates the directory (and its parents) when missing; false plus a log line when that fails.
     bool setWritablePath(const std::string& path);
-    // With a trailing '/'. Until set: $XDG_DATA_HOME/ossavale/ or ~/.local/share/ossavale/.
+    // Absolute, with a trailing '/'. Until set: $XDG_DATA_HOME/ossavale/ or ~/.local/share/ossavale/,
+    // or ossavale-data/ in the working directory without a home.
     const std::string& getWritablePath();
 
     // The folder relative search paths are taken under (default: the working directory).
@@ -52,12 +54,19 @@ public:
     std::vector<uint8_t> getDataFromFile(std::string_view filename) const;
     std::string getStringFromFile(std::string_view filename) const;
 
-    // Relative paths are taken under the writable directory. False plus a log line on failure,
-    // in which case the old file, if any, is untouched.
+    // Relative paths are taken under the writable directory. False on failure, in which case the
+    // old file, if any, is untouched, and the failure is reported (reportFailedWrite).
     bool writeFileAtomically(std::string_view path, const void* bytes, size_t size);
     bool writeFileAtomically(std::string_view path, std::string_view contents) {
         return writeFileAtomically(path, contents.data(), contents.size());
     }
+    // A write that did not happen: one log line, an "analytics" trace event of category "Error"
+    // (action: the file as traced, label: "cannot write: " + why) and one more failed write
+    // counted. Returns false. Stores that refuse a write of their own report it here too.
+    bool reportFailedWrite(const std::string& path, std::string_view why);
+    // Failed writes since the process started; a host compares it over a run.
+    size_t getFailedWriteCount() const { return failedWrites_; }
+
     // Relative paths are taken under the writable directory. False when nothing was removed.
     bool removeFile(std::string_view path);
 
@@ -78,6 +87,7 @@ private:
     std::string writablePath_;
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
+    size_t failedWrites_ = 0;
 };
 
 }  // namespace engine

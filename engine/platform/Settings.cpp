@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -98,6 +99,18 @@ bool sameValue(const V& a, const V& b) {
     return a == b;
 }
 
+// Whether the element's own end tag was read before the parser stopped at `stop`: in a file cut
+// short, the last element may hold only the start of its value ("1" of "12").
+bool closedBefore(const pugi::xml_node& element, std::string_view data, size_t stop) {
+    const ptrdiff_t start = element.offset_debug();
+    if (start < 0) return false;
+    data = data.substr(0, stop + 1);  // the parser stops on the last character it read
+    const size_t startTagEnd = data.find('>', static_cast<size_t>(start));
+    if (startTagEnd == std::string_view::npos) return false;
+    if (data[startTagEnd - 1] == '/') return true;  // <int key="A"/>
+    return data.find(std::string("</") + element.name() + ">", startTagEnd) != std::string_view::npos;
+}
+
 struct StringWriter : pugi::xml_writer {
     std::string text;
     void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
@@ -122,15 +135,23 @@ void Settings::reloadFromDisk() {
     load();
 }
 
-bool Settings::moveAside(const std::string& path, std::string_view fault) {
+std::string Settings::freeNameAside(const std::string& path) {
     std::error_code error;
     std::string aside = path + ".bad";
     for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++n) {
-        if (n > 99) {
-            Log::error("settings: '", path, "' ", fault, "; cannot move it aside (too many .bad files), not writing settings");
-            return false;
-        }
+        if (n > 99) return {};
         aside = path + ".bad." + std::to_string(n);
+    }
+    return aside;
+}
+
+bool Settings::moveAside(const std::string& path, std::string_view fault) {
+    std::error_code error;
+    const std::string aside = freeNameAside(path);
+    if (aside.empty()) {
+        Log::error("settings: '", path, "' ", fault,
+                   "; cannot move it aside (too many .bad files), not writing settings");
+        return false;
     }
     std::filesystem::rename(path, aside, error);
     if (error) {
@@ -145,6 +166,7 @@ void Settings::load() {
     values_.clear();
     changedKeys_.clear();
     writeRefused_ = false;
+    unreadCopy_.reset();
     filePath_ = FileUtils::getInstance().getWritablePath() + kFileName;
     loaded_ = true;
 
@@ -174,36 +196,46 @@ void Settings::load() {
         unsigned options = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
         pugi::xml_parse_result result = document.load_buffer(data.data(), data.size(), options);
         pugi::xml_node root = document.document_element();
-        if (!result) {
-            fault = std::string("is not well-formed XML (") + result.description() + " at byte " +
-                    std::to_string(result.offset) + ")";
-        } else if (std::string_view(root.name()) != "settings") {
-            fault = "has no <settings> root";
+        const std::string notWellFormed = std::string("is not well-formed XML (") + result.description() + " at byte " +
+                                          std::to_string(result.offset) + ")";
+        if (std::string_view(root.name()) != "settings") {
+            fault = result ? std::string("has no <settings> root") : notWellFormed;
         } else {
+            // One unreadable entry costs that entry only: the others are kept, the file as it was
+            // is copied aside before the next write.
+            std::vector<std::string> dropped;
+            if (!result) dropped.push_back(notWellFormed + ", read up to there");
             for (pugi::xml_node node : root.children()) {
                 if (node.type() == pugi::node_pcdata) {
-                    if (trimmed(node.value()).empty()) continue;
-                    fault = "has stray text under <settings>";
-                    break;
+                    if (!trimmed(node.value()).empty()) dropped.push_back("has stray text under <settings>");
+                    continue;
                 }
                 if (node.type() != pugi::node_element) continue;
                 pugi::xml_attribute keyAttribute = node.attribute("key");
-                std::string_view key = keyAttribute.value();
+                const std::string key = keyAttribute.value();
                 if (!keyAttribute || key.empty()) {
-                    fault = std::string("has a <") + node.name() + "> without a key";
-                    break;
+                    dropped.push_back(std::string("has a <") + node.name() + "> without a key");
+                    continue;
+                }
+                if (!result && !closedBefore(node, data, result.offset)) {
+                    dropped.push_back("is cut short in key '" + key + "'");
+                    continue;
                 }
                 std::string_view type;
                 Value value;
                 if (!parseValue(node, type, value)) {
-                    fault = std::string("has a bad <") + node.name() + "> for key '" + std::string(key) + "'";
-                    break;
+                    dropped.push_back(std::string("has a bad <") + node.name() + "> for key '" + key + "'");
+                    continue;
                 }
-                if (!loaded.emplace(std::string(key), std::move(value)).second) {
-                    fault = std::string("has key '") + std::string(key) + "' twice";
-                    break;
+                // The first entry of a key wins, as the file is read from the top.
+                if (!loaded.emplace(key, std::move(value)).second) {
+                    dropped.push_back("has key '" + key + "' twice; the first one is kept");
                 }
             }
+            for (const std::string& what : dropped) {
+                Log::error("settings: '", path, "' ", what, "; the file is copied to a .bad file before the next save");
+            }
+            if (!dropped.empty()) unreadCopy_ = std::move(data);
         }
     }
 
@@ -268,8 +300,16 @@ bool Settings::flush() {
     if (changedKeys_.empty()) return true;
     const std::string path = getFilePath();
     if (writeRefused_) {
-        Log::error("settings: not writing '", path, "': an unreadable copy is still in its place");
-        return false;
+        return FileUtils::getInstance().reportFailedWrite(path, "an unreadable copy is still in its place");
+    }
+    if (unreadCopy_) {
+        // What could not be read must survive this write: a copy aside first, or no write.
+        const std::string aside = freeNameAside(path);
+        if (aside.empty()) {
+            return FileUtils::getInstance().reportFailedWrite(path, "no free name for the copy of the unread file");
+        }
+        if (!FileUtils::getInstance().writeFileAtomically(aside, *unreadCopy_)) return false;
+        unreadCopy_.reset();
     }
 
     pugi::xml_document document;

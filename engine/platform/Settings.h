@@ -18,14 +18,19 @@
 // when dirty and records "settings written" in the trace with the keys changed since the last
 // flush. Setting a key to the value it already holds changes nothing.
 //
-// Bad data: a missing file starts an empty store. A file that cannot be read in full (empty,
-// not XML, another root, an unknown element, a key missing or repeated, a value that does not
-// parse as its type) is renamed to settings.xml.bad (settings.xml.bad.1, .2... if that exists)
-// with one log line, and the store starts empty; nothing of it is ever overwritten. If it cannot
-// be moved aside, the store keeps working in memory but refuses to write the file.
+// Bad data: a missing file starts an empty store. The file is read key by key: an entry that
+// cannot be read (an unknown element, a key missing, a value that does not parse as its type,
+// stray text, an element cut short at the end of a truncated file) is dropped with one log line
+// and the others are kept; of a key given twice the first entry wins. The file as it was is then
+// copied to settings.xml.bad (settings.xml.bad.1, .2... if that exists) before the next write,
+// which does not happen while that copy cannot be made. A file that is no settings file at all
+// (unreadable, empty, not XML, another root) is renamed to such a .bad name with one log line and
+// the store starts empty; if it cannot be moved aside, the store keeps working in memory but
+// refuses to write the file. Nothing of a bad file is ever overwritten.
 //
 // A process-wide singleton on the main thread. Strings are text without NUL characters.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -74,6 +79,8 @@ private:
     void load();
     // Moves an unreadable file out of the way; false when it could not be moved.
     bool moveAside(const std::string& path, std::string_view fault);
+    // path + ".bad", or ".bad.1" ... ".bad.99" when taken; empty when all are.
+    static std::string freeNameAside(const std::string& path);
     void set(std::string_view key, Value value);
     template <class T>
     T get(std::string_view key, T defaultValue);
@@ -83,6 +90,7 @@ private:
     std::string filePath_;  // set by load()
     bool loaded_ = false;
     bool writeRefused_ = false;
+    std::optional<std::string> unreadCopy_;  // a file read only in part, as it was, until copied aside
 };
 
 }  // namespace engine

@@ -39,6 +39,14 @@ public:
     void finish();
     bool isFinished() const { return finished_; }
 
+    // How a scene is drawn now, for those who show the screen as it is (scene dumps): whether it
+    // is drawn, where (in the transition's space), and which of the two is drawn last.
+    bool isSceneShown(bool incoming) const { return isShown(incoming ? Which::In : Which::Out, progress_); }
+    AffineTransform getSceneTransform(bool incoming) const {
+        return effectTransform(incoming ? Which::In : Which::Out, progress_);
+    }
+    bool isIncomingSceneOnTop() const { return isInSceneOnTop(); }
+
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;

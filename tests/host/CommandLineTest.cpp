@@ -30,10 +30,27 @@ TEST(CommandLine, NoArgumentsMeansTheWindowWithDefaults) {
 }
 
 TEST(CommandLine, EveryOptionTakesItsValueSeparatelyOrAfterEquals) {
-    HostOptions options = parseOk({"--headless", "--size", "800x600", "--assets", "a dir", "--data=/tmp/d",
-                                   "--language", "zh-Hans", "--app-version", "1.3.0", "--seed=18446744073709551615",
-                                   "--clock", "1700000000.5", "--script", "s.jsonl", "--trace=t.jsonl", "--shots",
-                                   "out", "--frames", "0"});
+    HostOptions options = parseOk({"--headless",
+                                   "--size",
+                                   "800x600",
+                                   "--assets",
+                                   "a dir",
+                                   "--data=/tmp/d",
+                                   "--language",
+                                   "zh-Hans",
+                                   "--app-version",
+                                   "1.3.0",
+                                   "--seed=18446744073709551615",
+                                   "--clock",
+                                   "1700000000.5",
+                                   "--script",
+                                   "s.jsonl",
+                                   "--trace=t.jsonl",
+                                   "--shots",
+                                   "out",
+                                   "--photos=pics",
+                                   "--frames",
+                                   "0"});
     EXPECT_TRUE(options.headless);
     EXPECT_FALSE(options.showcase);
     EXPECT_TRUE(parseOk({"--showcase"}).showcase);
@@ -48,6 +65,7 @@ TEST(CommandLine, EveryOptionTakesItsValueSeparatelyOrAfterEquals) {
     EXPECT_EQ(options.script, "s.jsonl");
     EXPECT_EQ(options.trace, "t.jsonl");
     EXPECT_EQ(options.shots, "out");
+    EXPECT_EQ(options.photos, "pics");
     EXPECT_EQ(options.frames, 0u);
 }
 
@@ -55,9 +73,9 @@ TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
     EXPECT_TRUE(parseOk({"--help"}).help);
     EXPECT_TRUE(parseOk({"-h"}).help);
     const std::string help = CommandLine::helpText("ossavale");
-    for (const char* option : {"--headless", "--size", "--assets", "--data", "--language", "--app-version", "--seed",
-                               "--clock", "--script", "--trace", "--shots", "--frames", "--showcase", "--monkey",
-                               "--monkey-replay", "--help"}) {
+    for (const char* option :
+         {"--headless", "--size", "--assets", "--data", "--language", "--app-version", "--seed", "--clock", "--script",
+          "--trace", "--shots", "--photos", "--frames", "--showcase", "--monkey", "--monkey-replay", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -66,6 +84,10 @@ struct BadCommandLine {
     std::vector<std::string> arguments;
     const char* message;
 };
+
+void PrintTo(const BadCommandLine& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.arguments);
+}
 
 class CommandLineErrors : public ::testing::TestWithParam<BadCommandLine> {};
 

@@ -32,9 +32,14 @@ inline std::vector<nlohmann::json> eventsOf(const std::vector<nlohmann::json>& t
 }
 
 // Runs the built program with `arguments`, its output and errors to `outputFile`; the exit code.
-inline int runProgram(const std::string& arguments, const std::string& outputFile) {
-    const std::string command =
-        std::string(OSSAVALE_BINARY_DIR) + "/host/ossavale " + arguments + " > " + outputFile + " 2>&1";
+// With `workingDirectory`, the program starts there (so relative paths are taken from it); with
+// `environment` ("NAME=value ..." or "-u NAME ..." for env(1)), it runs under those changes.
+inline int runProgram(const std::string& arguments, const std::string& outputFile,
+                      const std::string& workingDirectory = {}, const std::string& environment = {}) {
+    const std::string command = (workingDirectory.empty() ? std::string() : "cd '" + workingDirectory + "' && ") +
+                                (environment.empty() ? std::string() : "env " + environment + " ") +
+                                std::string(OSSAVALE_BINARY_DIR) + "/host/ossavale " + arguments + " > " + outputFile +
+                                " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

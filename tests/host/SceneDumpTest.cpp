@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "KORVO/KORVO_SkeletonNode.h"
 #include "engine/label/Label.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLContext.h"
@@ -16,6 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextureCache.h"
+#include "engine/transitions/TransitionFade.h"
+#include "engine/transitions/TransitionSlideIn.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace {
 
@@ -62,6 +66,7 @@ protected:
     void TearDown() override {
         if (scene) scene->release();
         engine::Director::reset();
+        skeleton::SkeletonNode::purgeCache();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::FileUtils::getInstance().setAssetRoot("");
         std::error_code ignored;
@@ -153,6 +158,103 @@ TEST_F(SceneDumpTest, MatchesTextureFilesByWholePathPartsAndLabelsByText) {
     scene->addChild(label, 3);
     EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "Gioca"), label);
     EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "Gioc"), nullptr);
+}
+
+TEST_F(SceneDumpTest, ACharactersBoxIsWhatItsSkeletonDraws) {
+    engine::FileUtils::getInstance().addSearchPath(std::string(OSSAVALE_BINARY_DIR) + "/assets");
+    KORVO_SkeletonNode* logo = KORVO_SkeletonNode::create("LogoSkeleton.json", "LogoSkeleton.atlas", true);
+    ASSERT_NE(logo, nullptr);
+    logo->setName("logo");
+    logo->setPosition(300.f, 200.f);
+    board->addChild(logo, 4);
+    auto boxOf = [&] {
+        const json dump = host::SceneDump::toJson(*scene);
+        const json& character = dump["children"][0]["children"].back();
+        EXPECT_EQ(character["name"], "logo");
+        EXPECT_EQ(character["children"][0]["box"], character["box"]) << "the skeleton inside draws the same";
+        return std::vector<double>(character["box"].begin(), character["box"].end());
+    };
+    const std::vector<double> box = boxOf();
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_GT(box[2], 10.0);
+    EXPECT_GT(box[3], 10.0);
+
+    // It follows the character and its parent's scale (2) like any box.
+    logo->setPosition(350.f, 210.f);
+    const std::vector<double> moved = boxOf();
+    EXPECT_NEAR(moved[0], box[0] + 100.0, 1e-2);
+    EXPECT_NEAR(moved[1], box[1] + 20.0, 1e-2);
+    EXPECT_NEAR(moved[2], box[2], 1e-2);
+
+    // A script taps it by name in the middle of what it draws.
+    EXPECT_EQ(host::SceneDump::findFrontMost(*scene, "logo"), logo);
+    const engine::Vec2 middle = host::SceneDump::worldBoxOf(*logo).center();
+    EXPECT_NEAR(middle.x, moved[0] + moved[2] / 2, 1e-2);
+    EXPECT_NEAR(middle.y, moved[1] + moved[3] / 2, 1e-2);
+}
+
+TEST_F(SceneDumpTest, ADumpDuringATransitionHoldsBothScenesWhereTheyAreDrawn) {
+    engine::Director& director = *engine::Director::getInstance();
+    director.setWinSize({1024.f, 768.f});
+    director.runWithScene(scene);
+    director.mainLoop(1.0 / 60.0);
+    engine::Scene* incoming = engine::Scene::create();
+    addNamed(incoming, "newcomer", 0, {100.f, 100.f});
+    director.replaceScene(engine::TransitionSlideIn::create(1.f, incoming, engine::SlideEdge::Left));
+    for (int i = 0; i < 31; ++i) director.mainLoop(1.0 / 60.0);
+
+    auto* slide = dynamic_cast<engine::TransitionSlideIn*>(director.getRunningScene());
+    ASSERT_NE(slide, nullptr);
+    const json dump = host::SceneDump::toJson(*slide);
+    EXPECT_EQ(dump["class"], "TransitionSlideIn");
+    const float progress = slide->getProgress();
+    ASSERT_GT(progress, 0.f);
+    ASSERT_LT(progress, 1.f);
+    EXPECT_NEAR(dump["progress"].get<double>(), progress, 1e-3);
+    ASSERT_EQ(dump["children"].size(), 2u);
+    const json& out = dump["children"][0];
+    const json& in = dump["children"][1];
+    EXPECT_EQ(out["transition"], "out");
+    EXPECT_EQ(out["shown"], true);
+    EXPECT_EQ(out["children"][0]["name"], "board");
+    EXPECT_EQ(in["transition"], "in");
+    EXPECT_EQ(in["shown"], true);
+    ASSERT_EQ(in["children"].size(), 1u);
+    EXPECT_EQ(in["children"][0]["name"], "newcomer");
+
+    // Coming in from the left edge: both scenes are pushed right by what is left of the slide.
+    const double left = 1024.0 * (1.0 - engine::TransitionSlideIn::easedAt(progress));
+    EXPECT_NEAR(in["children"][0]["box"][0].get<double>(), 100.0 - left, 1e-2);
+    EXPECT_NEAR(in["box"][0].get<double>(), -left, 1e-2);
+    EXPECT_NEAR(out["box"][0].get<double>(), 1024.0 - left, 1e-2);
+    EXPECT_NEAR(out["children"][0]["children"][0]["box"][0].get<double>(), 112.0 + 1024.0 - left, 1e-2)
+        << "the femur, inside the board";
+    EXPECT_EQ(host::SceneDump::countNodes(*slide), 1u + 3u + 2u);
+
+    for (int i = 0; i < 40; ++i) director.mainLoop(1.0 / 60.0);
+    ASSERT_EQ(director.getRunningScene(), incoming);
+    EXPECT_EQ(host::SceneDump::toJson(*incoming)["children"][0]["box"], json::parse("[100.0, 100.0, 10.0, 10.0]"));
+}
+
+TEST_F(SceneDumpTest, AFadeShowsOneSceneAtATime) {
+    engine::Director& director = *engine::Director::getInstance();
+    director.setWinSize({1024.f, 768.f});
+    director.runWithScene(scene);
+    director.mainLoop(1.0 / 60.0);
+    engine::Scene* incoming = engine::Scene::create();
+    director.replaceScene(engine::TransitionFade::create(1.f, incoming, {255, 255, 255}));
+    for (int i = 0; i < 10; ++i) director.mainLoop(1.0 / 60.0);
+    json dump = host::SceneDump::toJson(*director.getRunningScene());
+    ASSERT_EQ(dump["children"].size(), 2u);
+    EXPECT_EQ(dump["children"][0]["transition"], "out");
+    EXPECT_EQ(dump["children"][0]["shown"], true);
+    EXPECT_EQ(dump["children"][1]["transition"], "in");
+    EXPECT_EQ(dump["children"][1]["shown"], false) << "the first half fades the old scene out";
+    for (int i = 0; i < 30; ++i) director.mainLoop(1.0 / 60.0);
+    dump = host::SceneDump::toJson(*director.getRunningScene());
+    ASSERT_EQ(dump["children"].size(), 2u);
+    EXPECT_EQ(dump["children"][0]["shown"], false);
+    EXPECT_EQ(dump["children"][1]["shown"], true);
 }
 
 }  // namespace

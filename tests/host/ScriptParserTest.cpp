@@ -92,6 +92,10 @@ struct BadScript {
     const char* message;
 };
 
+void PrintTo(const BadScript& c, std::ostream* out) {
+    *out << c.what << ": " << ::testing::PrintToString(c.text);
+}
+
 class ScriptParseErrors : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(ScriptParseErrors, StopAtTheLineWithAClearMessage) {

@@ -17,6 +17,10 @@ struct BadManifest {
     std::string fault;
 };
 
+void PrintTo(const BadManifest& c, std::ostream* out) {
+    *out << c.name << ": " << ::testing::PrintToString(c.text);
+}
+
 class ManifestErrors : public ::testing::TestWithParam<BadManifest> {};
 
 TEST_P(ManifestErrors, NamesTheLineAndFault) {

@@ -79,6 +79,9 @@ struct WrapCase {
     size_t lines;
 };
 
+// The name only: the texts are in scripts a terminal may not show.
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
+
 class LabelWrapTest : public LabelTest, public testing::WithParamInterface<WrapCase> {};
 
 TEST_P(LabelWrapTest, BreaksIntoLinesThatFitAndLosesNoCharacter) {
@@ -141,6 +144,9 @@ struct ScriptCase {
     std::string text;
     const char* familyPart;  // the family the glyphs must come from
 };
+
+// The name only: the texts are in scripts a terminal may not show.
+void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
 
 class LabelScriptTest : public LabelTest, public testing::WithParamInterface<ScriptCase> {};
 

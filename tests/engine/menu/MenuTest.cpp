@@ -31,6 +31,10 @@ struct TouchCase {
     bool reachesBelow;                   // whether the listener under the menu got the touch
 };
 
+void PrintTo(const TouchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Two 40x40 items side by side: "a" spans x 10..50, "b" x 60..100, both y 10..50 (window points).
 class MenuTouchTest : public testing::TestWithParam<TouchCase> {
 protected:

@@ -115,6 +115,10 @@ struct BadCase {
     const char* fault;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ParticleDescFileBadInputTest : public ParticleDescFileTest, public testing::WithParamInterface<BadCase> {};
 
 TEST_P(ParticleDescFileBadInputTest, IsRejectedWithOneLineNamingTheFault) {

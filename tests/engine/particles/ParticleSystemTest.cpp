@@ -151,6 +151,10 @@ struct FollowCase {
     int litX;         // where the particle is after the move (from x 30 to x 90)
 };
 
+void PrintTo(const FollowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ParticleFollowTest : public ParticleDrawTest, public testing::WithParamInterface<FollowCase> {};
 
 TEST_P(ParticleFollowTest, LiveParticlesFollowWhatTheirPositionTypeSays) {

@@ -204,6 +204,10 @@ struct JoinCase {
     const char* fault = "";
 };
 
+void PrintTo(const JoinCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.relative);
+}
+
 class JoinUnderRootTest : public ::testing::TestWithParam<JoinCase> {};
 
 TEST_P(JoinUnderRootTest, StaysUnderTheRoot) {

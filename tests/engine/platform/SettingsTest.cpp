@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -194,97 +196,141 @@ TEST_F(SettingsTest, HandEditedFileWithDeclarationAndCommentsIsRead) {
     EXPECT_FALSE(ScratchDirectory::exists(file() + ".bad"));
 }
 
-struct BadFile {
+struct SettingsFileCase {
     const char* what;
     std::string bytes;
-    const char* fault;  // expected in the log line
+    const char* fault;        // expected in the log
+    bool setAsideWhole;       // no settings file at all: moved aside at once, the store starts empty
+    std::optional<int> pawn;  // POS_PEDINA as read; none when dropped
+    bool firstRunKept;        // UDEF_FIRSTRUN (false) read
 };
 
-class SettingsBadFileTest : public SettingsTest, public ::testing::WithParamInterface<BadFile> {};
+void PrintTo(const SettingsFileCase& c, std::ostream* out) {
+    *out << c.what << ": " << ::testing::PrintToString(c.bytes);
+}
 
-TEST_P(SettingsBadFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
-    const BadFile& bad = GetParam();
+class SettingsFileTest : public SettingsTest, public ::testing::WithParamInterface<SettingsFileCase> {};
+
+TEST_P(SettingsFileTest, EveryReadableKeyIsKeptAndTheFileAsItWasIsCopiedAside) {
+    const SettingsFileCase& c = GetParam();
     engine::Log::Capture log;
-    loadFile(bad.bytes);
-
-    EXPECT_FALSE(settings().hasKey("POS_PEDINA"));
-    EXPECT_EQ(settings().getInt("POS_PEDINA", -1), -1);
-    EXPECT_FALSE(ScratchDirectory::exists(file()));
-    ASSERT_TRUE(ScratchDirectory::exists(file() + ".bad"));
-    EXPECT_EQ(ScratchDirectory::read(file() + ".bad"), bad.bytes);
-    ASSERT_EQ(log.lines().size(), 1u);
+    loadFile(c.bytes);
+    ASSERT_FALSE(log.lines().empty());
     EXPECT_TRUE(log.contains("settings.xml")) << log.lines()[0];
-    EXPECT_TRUE(log.contains(bad.fault)) << log.lines()[0];
-    EXPECT_TRUE(log.contains("settings.xml.bad")) << log.lines()[0];
+    EXPECT_TRUE(log.contains(c.fault)) << log.lines()[0];
 
-    // The store works on: a new file is written, the copy aside stays as it was.
-    settings().setInt("POS_PEDINA", 2);
+    EXPECT_EQ(settings().hasKey("POS_PEDINA"), c.pawn.has_value());
+    EXPECT_EQ(settings().getInt("POS_PEDINA", -1), c.pawn.value_or(-1));
+    EXPECT_EQ(settings().hasKey("UDEF_FIRSTRUN"), c.firstRunKept);
+    if (c.setAsideWhole) {
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("settings.xml.bad")) << log.lines()[0];
+        EXPECT_FALSE(ScratchDirectory::exists(file()));
+        EXPECT_EQ(ScratchDirectory::read(file() + ".bad"), c.bytes);
+    } else {
+        // Nothing is touched until the store writes.
+        EXPECT_EQ(ScratchDirectory::read(file()), c.bytes);
+        EXPECT_FALSE(ScratchDirectory::exists(file() + ".bad"));
+    }
+
+    // The store works on: the copy aside holds the file as it was, the new file what was kept.
+    settings().setInt("SFX", 1);
     ASSERT_TRUE(settings().flush());
+    EXPECT_EQ(ScratchDirectory::read(file() + ".bad"), c.bytes);
+    const size_t linesBefore = log.lines().size();
     settings().reloadFromDisk();
-    EXPECT_EQ(settings().getInt("POS_PEDINA"), 2);
-    EXPECT_EQ(ScratchDirectory::read(file() + ".bad"), bad.bytes);
+    EXPECT_EQ(log.lines().size(), linesBefore) << "the new file reads cleanly";
+    EXPECT_EQ(settings().getInt("SFX"), 1);
+    EXPECT_EQ(settings().getInt("POS_PEDINA", -1), c.pawn.value_or(-1));
+    EXPECT_EQ(settings().hasKey("UDEF_FIRSTRUN"), c.firstRunKept);
+
+    // The copy is made once: the next write leaves it alone and makes no other.
+    settings().setInt("SFX", 2);
+    ASSERT_TRUE(settings().flush());
+    EXPECT_FALSE(ScratchDirectory::exists(file() + ".bad.1"));
 }
 
 const std::string kGood = R"(<settings><int key="POS_PEDINA">3</int><bool key="UDEF_FIRSTRUN">false</bool></settings>)";
 
+// A good pawn, then `entry`, then a good first-run flag.
+std::string around(const std::string& entry) {
+    return R"(<settings><int key="POS_PEDINA">3</int>)" + entry +
+           R"(<bool key="UDEF_FIRSTRUN">false</bool></settings>)";
+}
+// `pawnText` as the pawn's value, then a good first-run flag.
+std::string pawnAs(const std::string& pawnText) {
+    return R"(<settings><int key="POS_PEDINA">)" + pawnText +
+           R"(</int><bool key="UDEF_FIRSTRUN">false</bool></settings>)";
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Corrupt, SettingsBadFileTest,
+    Damaged, SettingsFileTest,
     ::testing::Values(
-        BadFile{"Empty", "", "is empty"},
-        BadFile{"Binary", std::string("\x00\x01\x02\xff", 4), "not well-formed"},
-        BadFile{"PlainText", "POS_PEDINA=3\n", "not well-formed"},
+        SettingsFileCase{"Empty", "", "is empty", true, std::nullopt, false},
+        SettingsFileCase{"Binary", std::string("\x00\x01\x02\xff", 4), "not well-formed", true, std::nullopt, false},
+        SettingsFileCase{"PlainText", "POS_PEDINA=3\n", "not well-formed", true, std::nullopt, false},
+        SettingsFileCase{"OtherRoot", R"(<prefs><int key="POS_PEDINA">3</int></prefs>)", "no <settings> root", true,
+                         std::nullopt, false},
+        SettingsFileCase{"CutInTheRootTag", kGood.substr(0, 5), "not well-formed", true, std::nullopt, false},
         // A write cut short: what a non-atomic save would leave after a crash.
-        BadFile{"CutMidElement", kGood.substr(0, 30), "not well-formed"},
-        BadFile{"CutBeforeRootEnd", kGood.substr(0, kGood.size() - 11), "not well-formed"},
-        BadFile{"OtherRoot", R"(<prefs><int key="POS_PEDINA">3</int></prefs>)", "no <settings> root"},
-        BadFile{"UnknownType", R"(<settings><int key="POS_PEDINA">3</int><long key="L">3</long></settings>)",
-                "bad <long>"},
-        BadFile{"NoKey", R"(<settings><int key="POS_PEDINA">3</int><int>4</int></settings>)", "without a key"},
-        BadFile{"EmptyKey", R"(<settings><int key="POS_PEDINA">3</int><int key="">4</int></settings>)",
-                "without a key"},
-        BadFile{"KeyTwice", R"(<settings><int key="POS_PEDINA">3</int><int key="POS_PEDINA">4</int></settings>)",
-                "twice"},
-        BadFile{"BoolAsNumber", R"(<settings><int key="POS_PEDINA">3</int><bool key="B">1</bool></settings>)",
-                "bad <bool>"},
-        BadFile{"IntWithFraction", R"(<settings><int key="POS_PEDINA">3.5</int></settings>)", "bad <int>"},
-        BadFile{"IntTooBig", R"(<settings><int key="POS_PEDINA">99999999999</int></settings>)", "bad <int>"},
-        BadFile{"IntEmpty", R"(<settings><int key="POS_PEDINA"></int></settings>)", "bad <int>"},
-        BadFile{"FloatWord", R"(<settings><int key="POS_PEDINA">3</int><float key="Z">big</float></settings>)",
-                "bad <float>"},
-        BadFile{"DoubleTrailingJunk",
-                R"(<settings><int key="POS_PEDINA">3</int><double key="D">0.5x</double></settings>)", "bad <double>"},
-        BadFile{"NestedValue", R"(<settings><string key="POS_PEDINA"><b>3</b></string></settings>)",
-                "bad <string>"},
-        BadFile{"StrayText", R"(<settings>junk<int key="POS_PEDINA">3</int></settings>)", "stray text"}),
-    [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.what); });
+        SettingsFileCase{"CutMidElement", kGood.substr(0, 30), "not well-formed", false, std::nullopt, false},
+        SettingsFileCase{"CutMidValue", R"(<settings><int key="POS_PEDINA">3</int><bool key="UDEF_FIRSTRUN">fal)",
+                         "cut short in key 'UDEF_FIRSTRUN'", false, 3, false},
+        SettingsFileCase{"CutMidNumber", R"(<settings><bool key="UDEF_FIRSTRUN">false</bool><int key="POS_PEDINA">1)",
+                         "cut short in key 'POS_PEDINA'", false, std::nullopt, true},
+        SettingsFileCase{"CutBeforeRootEnd", kGood.substr(0, kGood.size() - 11), "not well-formed", false, 3, true},
+        SettingsFileCase{"BadInt", pawnAs("abc"), "bad <int> for key 'POS_PEDINA'", false, std::nullopt, true},
+        SettingsFileCase{"IntWithFraction", pawnAs("3.5"), "bad <int>", false, std::nullopt, true},
+        SettingsFileCase{"IntTooBig", pawnAs("99999999999"), "bad <int>", false, std::nullopt, true},
+        SettingsFileCase{"IntEmpty", pawnAs(""), "bad <int>", false, std::nullopt, true},
+        SettingsFileCase{"BadFloat", around(R"(<float key="Z">big</float>)"), "bad <float> for key 'Z'", false, 3,
+                         true},
+        SettingsFileCase{"BadDouble", around(R"(<double key="D">0.5x</double>)"), "bad <double>", false, 3, true},
+        SettingsFileCase{"BadBool", around(R"(<bool key="B">1</bool>)"), "bad <bool> for key 'B'", false, 3, true},
+        SettingsFileCase{"UnknownElement", around(R"(<long key="L">3</long>)"), "bad <long>", false, 3, true},
+        SettingsFileCase{"NoKey", around("<int>4</int>"), "without a key", false, 3, true},
+        SettingsFileCase{"EmptyKey", around(R"(<int key="">4</int>)"), "without a key", false, 3, true},
+        SettingsFileCase{"NestedValue", around(R"(<string key="S"><b>3</b></string>)"), "bad <string>", false, 3, true},
+        SettingsFileCase{"KeyTwiceFirstWins", around(R"(<int key="POS_PEDINA">4</int>)"), "twice", false, 3, true},
+        SettingsFileCase{"StrayText", around("junk"), "stray text", false, 3, true}),
+    [](const ::testing::TestParamInfo<SettingsFileCase>& param) { return std::string(param.param.what); });
 
 TEST_F(SettingsTest, SecondBadFileDoesNotOverwriteTheFirstCopyAside) {
     loadFile("first broken file");
     settings().setInt("A", 1);
     ASSERT_TRUE(settings().flush());
-    loadFile("<settings>second broken file");
+    loadFile("second broken file");
     EXPECT_EQ(ScratchDirectory::read(file() + ".bad"), "first broken file");
-    EXPECT_EQ(ScratchDirectory::read(file() + ".bad.1"), "<settings>second broken file");
-    loadFile("third");
-    EXPECT_EQ(ScratchDirectory::read(file() + ".bad.2"), "third");
+    EXPECT_EQ(ScratchDirectory::read(file() + ".bad.1"), "second broken file");
+    // A file read in part takes the next free name too, when it is copied before a write.
+    const std::string partly = pawnAs("x");
+    loadFile(partly);
+    settings().setInt("A", 2);
+    ASSERT_TRUE(settings().flush());
+    EXPECT_EQ(ScratchDirectory::read(file() + ".bad.2"), partly);
     EXPECT_EQ(ScratchDirectory::read(file() + ".bad"), "first broken file");
 }
 
-TEST_F(SettingsTest, BadFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+TEST_F(SettingsTest, BadFileThatCannotBeCopiedAsideIsNeverWrittenOver) {
     // Every name for a copy aside is taken: the only copy of the unreadable data must stay put.
     ScratchDirectory::write(file() + ".bad", "older");
     for (int n = 1; n <= 99; ++n) ScratchDirectory::write(file() + ".bad." + std::to_string(n), "older");
-    engine::Log::Capture log;
-    loadFile("<settings><int key=");
-    EXPECT_TRUE(log.contains("not writing settings")) << (log.lines().empty() ? "" : log.lines()[0]);
-
-    settings().setInt("POS_PEDINA", 4);
-    EXPECT_EQ(settings().getInt("POS_PEDINA"), 4) << "the store still works in memory";
-    EXPECT_FALSE(settings().flush());
-    EXPECT_TRUE(log.contains("not writing"));
-    EXPECT_EQ(ScratchDirectory::read(file()), "<settings><int key=");
-    EXPECT_EQ(ScratchDirectory::read(file() + ".bad"), "older");
-    EXPECT_TRUE(trace.events("settings written").empty());
+    for (const std::string& bytes : {std::string("<settings><int key="), pawnAs("x")}) {
+        SCOPED_TRACE(bytes);
+        engine::Log::Capture log;
+        loadFile(bytes);
+        settings().setInt("POS_PEDINA", 4);
+        EXPECT_EQ(settings().getInt("POS_PEDINA"), 4) << "the store still works in memory";
+        EXPECT_FALSE(settings().flush());
+        EXPECT_TRUE(log.contains("cannot write")) << log.lines().back();
+        EXPECT_EQ(ScratchDirectory::read(file()), bytes);
+        EXPECT_EQ(ScratchDirectory::read(file() + ".bad"), "older");
+        EXPECT_TRUE(trace.events("settings written").empty());
+        ASSERT_EQ(trace.events("analytics").size(), 1u);
+        EXPECT_EQ(trace.events("analytics")[0]["category"], "Error");
+        EXPECT_EQ(trace.events("analytics")[0]["action"], "settings.xml");
+        trace.clearLines();
+    }
 }
 
 TEST_F(SettingsTest, DirectoryInPlaceOfTheFileIsMovedAsideNotDeleted) {

@@ -61,6 +61,10 @@ struct Kind {
     TransitionMaker make;
 };
 
+void PrintTo(const Kind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 const Kind kKinds[] = {
     {"Cut", [](float d, Scene* s) -> TransitionScene* { return TransitionScene::create(d, s); }},
     {"Fade",
@@ -201,6 +205,10 @@ struct SlideCase {
     int newX, newY;  // half way, a point already showing the new scene
     int oldX, oldY;  // and one still showing the old scene
 };
+
+void PrintTo(const SlideCase& c, std::ostream* out) {
+    *out << "from the " << c.name << " edge";
+}
 
 class TransitionSlideDrawTest : public TransitionDrawTest, public testing::WithParamInterface<SlideCase> {};
 
