@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "fuzz/FuzzScratch.h"
 #include "game/GameManager.h"
 
@@ -25,10 +27,17 @@ std::string mapOfEighteen() {
     return map + "</archPositions>\n";
 }
 
-std::vector<int> foundIds(const GameManager& manager) {
+// Asks the manager only about ids some entry names, which keeps the target fast: each question
+// reads and parses the whole file.
+std::vector<int> foundIds(const GameManager& manager, const std::string& file) {
+    pugi::xml_document document;
+    document.load_buffer(file.data(), file.size());
     std::vector<int> found;
     for (int id = FIRST_ID; id <= LAST_ID; ++id) {
-        if (manager.getDinoFounded(id)) found.push_back(id);
+        const std::string text = std::to_string(id);
+        const bool named =
+            document.find_node([&](pugi::xml_node node) { return text == node.attribute("id").value(); });
+        if (named && manager.getDinoFounded(id)) found.push_back(id);
     }
     return found;
 }
@@ -51,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string asideName = std::string(GameManager::PROGRESS_FILE) + ".bad";
 
     GameManager& manager = *GameManager::sharedInstance();
-    const std::vector<int> before = foundIds(manager);
+    const std::vector<int> before = foundIds(manager, original);
 
     manager.updateFoundFile();
     requireStillFound(manager, before);
