@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -52,6 +54,45 @@ bool pngChunksFit(const uint8_t* bytes, size_t size) {
         at += FRAMING + length;
     }
     return false;
+}
+
+// Four times the largest picture of the game, and past the texture limit of most devices: a larger
+// side is a broken or hostile header that would have the decoder allocate gigabytes.
+constexpr uint32_t MAX_PICTURE_SIDE = 8192;
+
+uint32_t bigEndian(const uint8_t* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The size a PNG's header chunk gives (the format puts it first), or 0 x 0 when it has none.
+std::pair<uint32_t, uint32_t> pngSize(const uint8_t* bytes, size_t size) {
+    if (size < 24 || !std::equal(bytes + 12, bytes + 16, "IHDR")) return {0, 0};
+    return {bigEndian(bytes + 16, 4), bigEndian(bytes + 20, 4)};
+}
+
+// The size a JPEG's frame header gives, or 0 x 0 when the markers before it do not lead there.
+std::pair<uint32_t, uint32_t> jpegSize(const uint8_t* bytes, size_t size) {
+    size_t at = 2;  // after the start-of-image marker
+    while (at + 4 <= size && bytes[at] == 0xFF) {
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > size) break;
+            return {bigEndian(bytes + at + 7, 2), bigEndian(bytes + at + 5, 2)};
+        }
+        at += 2 + bigEndian(bytes + at + 2, 2);
+    }
+    return {0, 0};
 }
 
 // SDL_RWops that appends everything written to a byte vector, so PNGs are encoded in memory.
@@ -136,8 +177,15 @@ std::unique_ptr<Image> Image::loadFromMemory(const void* data, size_t size, cons
     if (IMG_isPNG(rw) && !pngChunksFit(static_cast<const uint8_t*>(data), size)) {
         fault = "the PNG data is cut short";
     } else if (IMG_isPNG(rw) || IMG_isJPG(rw)) {
-        surface = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-        if (!surface) fault = IMG_GetError();
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        const auto [wide, high] = IMG_isPNG(rw) ? pngSize(bytes, size) : jpegSize(bytes, size);
+        if (wide > MAX_PICTURE_SIDE || high > MAX_PICTURE_SIDE) {
+            fault = std::to_string(wide) + " x " + std::to_string(high) + " is larger than " +
+                    std::to_string(MAX_PICTURE_SIDE) + " on a side";
+        } else {
+            surface = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+            if (!surface) fault = IMG_GetError();
+        }
     }
     SDL_RWclose(rw);
     if (!surface) {
