@@ -365,6 +365,7 @@ TEST_F(EventDispatcherTest, TouchTargetsAreTheNodesWhoseTouchListenersWouldBeCal
     onNode("C");
     dispatcher->pauseEventListenersForTarget(nodes["C"]);
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](KeyCode, Event*) {};
     dispatcher->addEventListenerWithSceneGraphPriority(keys, nodes["A2"]);
     onNode("A");  // a second listener on the same node names it once
     std::vector<Node*> targets = dispatcher->getTouchTargets();
@@ -444,6 +445,7 @@ TEST_F(EventDispatcherTest, OtherRunningTreesComeAfterTheRunningScene) {
 TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothingAndForgetsFinishedTouches) {
     auto* listener = onNode("B", true, true);
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](KeyCode, Event*) {};
     keys->onKeyReleased = [this](KeyCode, Event*) { log.push_back("key"); };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, nodes["A"]);
     dispatcher->addCustomEventListener("ping", [this](EventCustom*) { log.push_back("ping"); });
@@ -472,6 +474,7 @@ TEST_F(EventDispatcherTest, TurningTheDispatcherOffMidEventStopsItThere) {
     };
     onNode("A", true, false);
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](KeyCode, Event*) {};
     keys->onKeyReleased = [this](KeyCode, Event*) {
         log.push_back("key1");
         dispatcher->setEnabled(false);
@@ -589,6 +592,7 @@ TEST_F(EventDispatcherTest, CustomEventsReachOnlyTheirName) {
 TEST_F(EventDispatcherTest, RemoveByTypeAndRemoveAll) {
     onNode("A");
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](KeyCode, Event*) {};
     keys->onKeyReleased = [this](KeyCode, Event*) { log.push_back("key"); };
     dispatcher->addEventListenerWithFixedPriority(keys, -1);
     dispatcher->addCustomEventListener("x", [this](EventCustom*) { log.push_back("x"); });
