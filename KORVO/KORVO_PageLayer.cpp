@@ -5,6 +5,7 @@
 #include "KORVO/KORVO_AudioEngine.h"
 #include "KORVO/KORVO_Bridge.h"
 #include "KORVO/KORVO_GameManager.h"
+#include "KORVO/KORVO_InfoLayer.h"
 #include "KORVO/KORVO_Periphery.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/EaseRate.h"
@@ -87,8 +88,11 @@ KORVO_PageLayer::~KORVO_PageLayer() {
 }
 
 void KORVO_PageLayer::showInfoLayer() {
-    // The information panel (KORVO_InfoLayer) is not part of the frame yet.
     engine::Trace::recordEvent("showInfoLayer", {{"layer", getDescription()}});
+    KORVO_InfoLayer* panel = KORVO_InfoLayer::create();
+    if (!panel) return;
+    panel->setTag(INFO_LAYER_TAG);
+    addChild(panel, INFO_LAYER_Z);
 }
 
 void KORVO_PageLayer::onBtnBackClick(engine::Ref*) {

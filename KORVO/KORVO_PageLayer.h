@@ -47,12 +47,16 @@ public:
     static constexpr float CURTAIN_A_OPEN_SECONDS = 1.0f;
     static constexpr float CURTAIN_B_OPEN_SECONDS = 0.8f;
     static constexpr float CURTAIN_EASE_RATE = 2.f;
+    // The information panel's place on a page: tag and z-order.
+    static constexpr int INFO_LAYER_TAG = 8314;
+    static constexpr int INFO_LAYER_Z = 93;
 
     // A bare page (the frame's behaviour alone); the game's pages have their own create().
     static KORVO_PageLayer* create();
     bool init() override;
     ~KORVO_PageLayer() override;
 
+    // Adds the information panel (KORVO_InfoLayer), tag INFO_LAYER_TAG; nothing when it cannot be made.
     virtual void showInfoLayer();
     // To the main scene behind the curtain.
     virtual void onBtnBackClick(engine::Ref* sender);

@@ -69,10 +69,19 @@ void KORVO_PanelLayer::overlayShown(KORVO_Layer* overlay) {
 void KORVO_PanelLayer::overlayLeaving(KORVO_Layer* overlay, bool handBack) {
     std::erase(shownOverlays(), overlay);
     traceOverlay(overlay, "removed");
-    if (!handBack) return;
+    auto* parent = dynamic_cast<KORVO_Layer*>(overlay->getParent());
+    if (!handBack) {
+        // The parent stays deaf, but an overlay this one leaves behind (one it opened, say) is
+        // still on screen and must hear the key, or nothing would close it.
+        if (!parent || !parent->isRunning()) return;
+        std::vector<KORVO_Layer*> overlays = overlaysOn(parent);
+        if (overlays.empty()) return;
+        overlay->setKeyBackButtonEnabled(false);
+        for (KORVO_Layer* other : overlays) other->setKeyBackButtonEnabled(other == overlays.back());
+        return;
+    }
     overlay->setKeyBackButtonEnabled(false);
     // A parent that is leaving too (its page is going) has no use for the key.
-    auto* parent = dynamic_cast<KORVO_Layer*>(overlay->getParent());
     if (parent && parent->isRunning()) giveBackKeyToFrontMost(parent);
 }
 

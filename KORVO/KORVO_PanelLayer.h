@@ -84,8 +84,8 @@ public:
     // The overlay has entered its parent: it takes the back key if it is the front-most overlay
     // there, and the trace notes it.
     static void overlayShown(KORVO_Layer* overlay);
-    // The overlay is leaving: with `handBack`, its key goes to the overlay now front-most on the
-    // same parent, or to the parent when none is left. The trace notes it either way.
+    // The overlay is leaving: its key goes to the overlay now front-most on the same parent, or,
+    // with `handBack`, to the parent when none is left. The trace notes it either way.
     static void overlayLeaving(KORVO_Layer* overlay, bool handBack);
     // Overlays currently shown on `parent`, back to front.
     static std::vector<KORVO_Layer*> overlaysOn(const engine::Node* parent);

@@ -11,6 +11,13 @@ public:
     static void crossPromotionReload() { record("crossPromotion.reload"); }
     static void crossPromotionRefreshImages() { record("crossPromotion.refreshImages"); }
     static void reportGameAction() { record("popups.gameAction"); }
+    static void crossPromotionReplaceAdv() { record("crossPromotion.replaceAdv"); }
+    static void crossPromotionStorePanel() { record("crossPromotion.storePanel"); }
+    static void popupsChooseAndShow() { record("popups.chooseAndShow"); }
+    static void infoLayerResponse() { record("infoLayer.response"); }
+    static void infoLayerAnalyticsPreference() { record("infoLayer.analyticsPreference"); }
+    static void choosePopUp() { record("popups.choose"); }
+    static void crossPromotionOpenStore() { record("crossPromotion.openStore"); }
     static void clearUnsetCampaignId() { record("secureSettings.clearUnsetCampaignId"); }
     static void debugPreferences() { record("debug.preferences"); }
 

@@ -8,6 +8,7 @@
 
 #include "KORVO/KORVO_Bridge.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/bones/BonesPageLayer.h"
@@ -46,25 +47,28 @@ void loadProgress(ProgressDocument& progress) {
     }
 }
 
-void saveProgress(const ProgressDocument& progress) {
+// Writes `document` as the progress file; what was there and did not parse is kept aside first.
+bool saveProgress(const ProgressDocument& progress, const pugi::xml_document& document) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     // Without its copy aside, the unreadable part of the file would be lost with this write.
-    if (!progress.parsedWhole &&
+    if (progress.exists && !progress.parsedWhole &&
         !files.writeFileAtomically(std::string(GameManager::PROGRESS_FILE) + ".bad", progress.bytes)) {
-        return;
+        return false;
     }
     std::ostringstream out;
-    progress.document.save(out, "\t", pugi::format_default, pugi::encoding_auto);
+    document.save(out, "\t", pugi::format_default, pugi::encoding_auto);
     const std::string text = out.str();
     // Where nothing of the file parsed, what would be written reads as broken again, and the next
     // save would set that aside over the copy of the original: the original stays in place instead.
     pugi::xml_document written;
-    if (!written.load_buffer(text.data(), text.size())) {
+    if (progress.exists && !progress.parsedWhole && !written.load_buffer(text.data(), text.size())) {
         engine::Log::error("GameManager: nothing of '", GameManager::PROGRESS_FILE, "' could be read; left as it is");
-        return;
+        return false;
     }
-    files.writeFileAtomically(GameManager::PROGRESS_FILE, text);
+    return files.writeFileAtomically(GameManager::PROGRESS_FILE, text);
 }
+
+bool saveProgress(const ProgressDocument& progress) { return saveProgress(progress, progress.document); }
 
 pugi::xml_node findEntry(const pugi::xml_document& document, int id) {
     const std::string idText = std::to_string(id);
@@ -83,6 +87,11 @@ GameManager* GameManager::sharedInstance() {
         return manager;
     }();
     return instance;
+}
+
+void GameManager::setKey(int value) {
+    key = value;
+    engine::Trace::recordEvent("key", {{"value", value}});
 }
 
 engine::Scene* GameManager::getScene(int sceneType, bool animateOnEnter) {
@@ -128,6 +137,19 @@ void GameManager::setDinoFounded(int id, bool found) {
         attribute.set_value(found ? 1 : 0);
     }
     saveProgress(progress);
+}
+
+bool GameManager::writeFoundFile(const std::vector<FoundEntry>& entries) {
+    ProgressDocument previous;
+    loadProgress(previous);
+    pugi::xml_document document;
+    pugi::xml_node list = document.append_child("dinosauri");
+    for (const FoundEntry& entry : entries) {
+        pugi::xml_node line = list.append_child("dinosauro");
+        line.append_attribute("id").set_value(entry.key);
+        line.append_attribute("found").set_value(entry.found ? 1 : 0);
+    }
+    return saveProgress(previous, document);
 }
 
 std::vector<MapPositionObj> GameManager::readMapPositions() {

@@ -26,6 +26,12 @@ struct MapPositionObj {
     bool found = false;
 };
 
+// One line of the progress file.
+struct FoundEntry {
+    int key = 0;
+    bool found = false;
+};
+
 class GameManager : public KORVO_GameManager {
 public:
     static constexpr const char* PROGRESS_FILE = "found_dinosauro.xml";
@@ -49,7 +55,8 @@ public:
     int getMainScene() const override { return SceneGameSelector; }
 
     virtual int getKey() const { return key; }
-    virtual void setKey(int value) { key = value; }
+    // The current dinosaur; recorded in the trace ("key").
+    virtual void setKey(int value);
     virtual bool getDinoFounded() const { return dinoFounded; }
     virtual void setDinoFounded(bool value) { dinoFounded = value; }
     virtual int getNextPosPedina() const { return nextPosPedina; }
@@ -61,6 +68,11 @@ public:
     void setDinoFounded(int id, bool found);
     // Appends an entry, not found, for every map position the progress file lacks.
     void updateFoundFile();
+
+    // Replaces the progress file with these entries, in this order (the map page creates and
+    // rebuilds it through here). A file there that does not parse is kept aside first. False when
+    // the file could not be written.
+    static bool writeFoundFile(const std::vector<FoundEntry>& entries);
 
     // The map positions of "ArchMap.xml" in document order; none (and an "Error" event) when the
     // file is missing or malformed.

@@ -138,6 +138,16 @@ std::optional<HostOptions> CommandLine::parse(const std::vector<std::string>& ar
              fault = "wants the index of an event (0 or more), not '" + value + "'";
              return false;
          }},
+        {"--stencil-bits",
+         [&](const std::string& value, std::string& fault) {
+             uint64_t bits = 0;
+             if (parseUnsigned(value, bits) && bits <= 8) {
+                 options.stencilBits = static_cast<int>(bits);
+                 return true;
+             }
+             fault = "wants a number of stencil bits from 0 to 8, not '" + value + "'";
+             return false;
+         }},
     };
 
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -209,6 +219,8 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
                       the pictures folder (XDG_PICTURES_DIR, else ~/Pictures) + /Ossavale;
                       headless: the photos folder in the --shots folder)
   --frames N          runs exactly N frames, then quits (a script still running by then fails)
+  --stencil-bits N    stencil bits of the screen and of render textures, 0 to 8 (default 8);
+                      0 shows the game as on a device without a stencil buffer
   --showcase          runs the engine showcase scene instead of the game
   --monkey N          headless soak: N random events (taps, drags, pinches, keys, tilts,
                       trips to the background), mostly on things that take touches; stops at

@@ -85,6 +85,7 @@ int DesktopHost::run(const HostOptions& options, std::vector<ScriptCommand> scri
         }
         lastFrame = SDL_GetPerformanceCounter();
     }
+    if (session.endedByGame()) session.recordEndOfGame(runner ? runner->commandsLeft() : 0);
     session.finish();
     return code;
 }

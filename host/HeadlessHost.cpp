@@ -49,6 +49,7 @@ int HeadlessHost::run(const HostOptions& options, std::vector<ScriptCommand> scr
         session.frame(dt);
         ++frames;
     }
+    if (session.endedByGame()) session.recordEndOfGame(runner ? runner->commandsLeft() : 0);
     session.finish();
     // The game plays on past a save that failed (a child sees nothing), but the run did not succeed.
     if (code == 0 && session.failedWrites() > 0) {

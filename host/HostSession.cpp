@@ -173,6 +173,7 @@ bool HostSession::start(std::string& error) {
     run["app version"] = context.appVersion;
     // The desktop's start time changes every run; only a fixed one belongs in the trace.
     if (headless_ || options_.clock) run["clock"] = clock;
+    run["stencil bits"] = options_.stencilBits;
     trace_.record("host", run);
 
     engine::GLContextDesc desc;
@@ -182,6 +183,7 @@ bool HostSession::start(std::string& error) {
     desc.resizable = !headless_;
     desc.highDpi = !headless_;
     desc.vsync = !headless_;
+    desc.stencilBits = options_.stencilBits;
     context_ = engine::GLContext::create(desc);
     if (!context_) {
         error = std::string("cannot open an OpenGL ES 2 ") + (headless_ ? "offscreen context" : "window") + ": " +
@@ -189,6 +191,7 @@ bool HostSession::start(std::string& error) {
         return false;
     }
     renderer_ = std::make_unique<engine::Renderer>();
+    renderer_->setStencilBitsLimit(options_.stencilBits);
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*renderer_);
     drawableResized();
     d.setRenderer(renderer_.get());
@@ -253,6 +256,16 @@ size_t HostSession::failedWrites() const {
 
 bool HostSession::hasEnded() const { return director().hasEnded(); }
 
+bool HostSession::endedByGame() const {
+    return !quitRequested_ && (director().isEnding() || director().hasEnded());
+}
+
+void HostSession::recordEndOfGame(size_t scriptLinesLeft) {
+    if (endOfGameRecorded_) return;
+    endOfGameRecorded_ = true;
+    trace_.record("end of game", {{"script lines left", scriptLinesLeft}});
+}
+
 void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) { input_.touches(phase, points); }
 
 void HostSession::backKey() { input_.backKey(); }
@@ -283,6 +296,7 @@ bool HostSession::answer(const nlohmann::json& answer, std::string& error) {
 void HostSession::quit() {
     // Closing a window reports itself twice (the close and the quit).
     if (director().isEnding()) return;
+    quitRequested_ = true;
     trace_.record("quit");
     director().end();
 }

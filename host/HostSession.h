@@ -46,6 +46,10 @@ public:
     // One frame of exactly `dt` seconds, or (dt < 0) of the time since the last frame.
     void frame(double dt);
     bool hasEnded() const;
+    // The game ended itself (the director was told to end, and not by quit()).
+    bool endedByGame() const;
+    // Records "end of game" with the script lines not yet run; once.
+    void recordEndOfGame(size_t scriptLinesLeft);
     // Lets the application save, flushes the settings, ends the director; safe to call twice.
     void finish();
 
@@ -92,6 +96,8 @@ private:
     bool background_ = false;
     bool drewThisFrame_ = false;
     size_t failedWritesBefore_ = 0;
+    bool quitRequested_ = false;
+    bool endOfGameRecorded_ = false;
 };
 
 }  // namespace host

@@ -34,6 +34,8 @@ public:
 
     Step next();
     bool isDone() const { return state_ == Step::Done; }
+    // Commands not yet started.
+    size_t commandsLeft() const { return commands_.size() - index_; }
     // "tour.jsonl:12: no visible node ..."; empty unless next() returned Failed.
     const std::string& error() const { return error_; }
 

@@ -375,6 +375,13 @@ void EventDispatcher::forgetClaims(const std::vector<Touch*>& touches) {
     for (EventListener* listener : it->second.sceneGraph) forget(listener);
 }
 
+bool EventDispatcher::isClippedAway(const Node* node, const Vec2& worldPoint) {
+    if (!node) return false;
+    for (const Node* ancestor = node->getParent(); ancestor; ancestor = ancestor->getParent())
+        if (ancestor->clipsWorldPoint(worldPoint)) return true;
+    return false;
+}
+
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     const EventTouch::Code code = event->getCode();
     const bool finishing = code == EventTouch::Code::Ended || code == EventTouch::Code::Cancelled;
@@ -384,8 +391,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     std::vector<Touch*> unswallowed;
     for (Touch* touch : touches) {
         if (code == EventTouch::Code::Began) {
-            if (enabled_) ignoredTouches_.erase(touch->getId());
-            else ignoredTouches_.insert(touch->getId());
+            if (enabled_)
+                ignoredTouches_.erase(touch->getId());
+            else
+                ignoredTouches_.insert(touch->getId());
         }
         const bool ignored = ignoredTouches_.count(touch->getId()) != 0;
         if (!ignored) unswallowed.push_back(touch);
@@ -408,6 +417,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
             event->currentTarget_ = listener->node_;
             bool claimed = false;
             if (code == EventTouch::Code::Began) {
+                if (isClippedAway(listener->node_, touch->getLocation())) continue;
                 claimed = listener->onTouchBegan(touch, event);
                 if (claimed && listener->registered_) listener->claimed_.emplace_back(touch);
             } else if (listener->hasClaimed(touch)) {

@@ -15,6 +15,9 @@
 // the running scene come before those of other trees that are running too (the scenes a
 // transition draws itself); of those, the tree that registered a listener last comes first.
 //
+// Clipping. A touch that begins where an ancestor of a listener's node clips it away
+// (Node::clipsWorldPoint) is not offered to that one-by-one listener: what is not drawn is not touched.
+//
 // Touches. A one-by-one listener claims a touch by returning true from onTouchBegan; the moves,
 // end and cancellation of that touch then go to the listeners that claimed it (in the order
 // above), and to no other one-by-one listener. When a listener that swallows touches claims or
@@ -44,6 +47,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
 #include "engine/events/EventListener.h"
 
 namespace engine {
@@ -122,6 +126,8 @@ private:
     static bool isCallable(const EventListener* listener);
 
     void dispatchTouchEvent(EventTouch* event);
+    // Whether an ancestor of `node` clips the point away (a touch beginning there skips the node).
+    static bool isClippedAway(const Node* node, const Vec2& worldPoint);
     void forgetClaims(const std::vector<Touch*>& touches);
     void dispatchToListeners(Event* event, const std::string& listenerId);
 

@@ -143,6 +143,7 @@ Renderer::Renderer() {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     screen.stencilBits = bits;
+    screenStencilBits_ = bits;
     targets_.push_back(screen);
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     packedDepthStencil_ = extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil") != nullptr;
@@ -580,9 +581,16 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHi
     t.pixelsHigh = pixelsHigh;
     t.world = world;
     t.viewport = {0, 0, pixelsWide, pixelsHigh};
-    t.stencilBits = stencilBits;
+    t.stencilBits = std::min(stencilBits, stencilBitsLimit_);
     targets_.push_back(t);
     applyTarget();
+}
+
+void Renderer::setStencilBitsLimit(int bits) {
+    flush();
+    stencilBitsLimit_ = std::max(0, bits);
+    targets_.front().stencilBits = std::min(screenStencilBits_, stencilBitsLimit_);
+    if (targets_.size() == 1) applyTarget();
 }
 
 void Renderer::popRenderTarget() {

@@ -142,6 +142,10 @@ public:
     void popStencilClip();
     int getStencilDepth() const { return static_cast<int>(target().stencil.size()); }
     int getStencilBits() const { return target().stencilBits; }
+    // Caps the stencil bits of the screen and of every render target pushed from now on (a context
+    // may give more than was asked for); a limit of 0 turns stencil clipping off everywhere.
+    void setStencilBitsLimit(int bits);
+    int getStencilBitsLimit() const { return stencilBitsLimit_; }
     // Whether render textures can have a packed 24/8 depth-stencil buffer (GL_OES_packed_depth_stencil);
     // without it they get an 8-bit stencil buffer alone.
     bool supportsPackedDepthStencil() const { return packedDepthStencil_; }
@@ -222,6 +226,8 @@ private:
     RenderStats lastFrame_;
     Renderer* previousActive_ = nullptr;
     bool packedDepthStencil_ = false;
+    int screenStencilBits_ = 0;  // what the context gave
+    int stencilBitsLimit_ = 32;
     std::unordered_set<GLuint> warnedNoStencil_;
 };
 

@@ -118,6 +118,9 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     // The content rectangle in the parent's space.
     virtual Rect getBoundingBox() const;
+    // Whether this node's clipping hides `worldPoint` from its descendants: a touch that begins
+    // there reaches none of their listeners. Plain nodes clip nothing.
+    virtual bool clipsWorldPoint(const Vec2&) const { return false; }
 
     // --- Colour and opacity ----------------------------------------------------------------------------
     virtual void setColor(const Color3B& color);

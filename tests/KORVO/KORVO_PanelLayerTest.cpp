@@ -213,6 +213,27 @@ TEST_F(PanelLayerTest, WithoutManageKeyBackOnExitThePageIsLeftAlone) {
     EXPECT_FALSE(page_->isKeyBackButtonEnabled());
 }
 
+// A gate that opens a panel and then leaves without handing the key back: the panel it leaves on
+// screen hears the key, the page does not.
+TEST_F(PanelLayerTest, WithoutManageKeyBackOnExitTheOverlayLeftOnScreenGetsTheKey) {
+    CardPanel* gate = card(101);
+    gate->setEnabledManageKeyBackOnExit(false);
+    frames(1.05f);
+    CardPanel* opened = card(93);
+    EXPECT_TRUE(gate->isKeyBackButtonEnabled());
+    EXPECT_FALSE(opened->isKeyBackButtonEnabled()) << "behind the gate";
+    gate->runCloseAnimationAndRemove();
+    frames(0.35f);
+    EXPECT_EQ(gate->getParent(), nullptr);
+    EXPECT_TRUE(opened->isKeyBackButtonEnabled());
+    EXPECT_FALSE(page_->isKeyBackButtonEnabled());
+    frames(1.05f);
+    backKey();
+    EXPECT_TRUE(opened->isClosing());
+    frames(0.35f);
+    EXPECT_TRUE(page_->isKeyBackButtonEnabled()) << "the panel hands it on to the page";
+}
+
 TEST_F(PanelLayerTest, NoVeilPictureNoPanel) {
     std::filesystem::remove(dir_ / "ui_bckgrayalpha.png");
     engine::TextureCache::getInstance().removeAllTextures();

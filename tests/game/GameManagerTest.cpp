@@ -167,6 +167,23 @@ TEST_F(GameManagerTest, AFileOfWhichNothingParsesKeepsItsCopyAsideThroughLaterSa
     EXPECT_EQ(read(GameManager::PROGRESS_FILE), unreadable) << "nothing readable to write in its place";
 }
 
+TEST_F(GameManagerTest, AWrittenFoundFileHoldsTheEntriesGivenAndKeepsABrokenOneAside) {
+    // Created where there was none: one line per entry, in the order given, in the file's format.
+    ASSERT_TRUE(GameManager::writeFoundFile({{3, false}, {1, true}, {2, false}}));
+    EXPECT_EQ(read(GameManager::PROGRESS_FILE), progressFile({{3, 0}, {1, 1}, {2, 0}}));
+    EXPECT_EQ(writes(), 1u) << "one atomic write";
+    EXPECT_FALSE(exists(std::string(GameManager::PROGRESS_FILE) + ".bad")) << "a readable file is simply replaced";
+
+    const std::string broken = "<dinosauri><dinosauro id=\"1\" found=\"1\" /><dino";
+    writeProgress(broken);
+    ASSERT_TRUE(GameManager::writeFoundFile({{1, true}}));
+    EXPECT_EQ(read(std::string(GameManager::PROGRESS_FILE) + ".bad"), broken);
+    EXPECT_EQ(read(GameManager::PROGRESS_FILE), progressFile({{1, 1}}));
+
+    ASSERT_TRUE(GameManager::writeFoundFile({}));
+    EXPECT_EQ(read(GameManager::PROGRESS_FILE), "<?xml version=\"1.0\"?>\n<dinosauri />\n");
+}
+
 TEST_F(GameManagerTest, VersionNumbersAndAspectClasses) {
     const struct {
         const char* text;

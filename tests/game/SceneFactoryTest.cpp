@@ -3,21 +3,26 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "KORVO/KORVO_PageLayer.h"
+#include "KORVO/KORVO_TouchObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/TouchInput.h"
+#include "engine/label/FontLibrary.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/transitions/TransitionScene.h"
 #include "game/GameManager.h"
+#include "game/map/ArchPageLayer.h"
 #include "game/menus/StandInButton.h"
 
 using engine::Director;
@@ -44,6 +49,42 @@ protected:
         picture("TransazioneB_4_3.png", 516, 768);
         // One trigger with its picture; the others stand in as invisible squares.
         picture("btn_back.png", 80, 60);
+        // The home page and the puzzle menu are built from the pack's own pictures.
+        const std::filesystem::path pack = std::filesystem::path(OSSAVALE_BINARY_DIR) / "assets";
+        for (const char* name :
+             {"bg_main.jpg", "main_btn_puzzle.png", "main_btn_ossa.png", "main_btn_othergames.png",
+              "main_btn_settings.png", "main_prof_anim.skel", "main_prof_anim.atlas", "main_prof_anim.png",
+              "main_title_en.png", "main_subtitle_paleontology_en.png", "advplaceholder.png", "bg_main_puzzle.jpg",
+              "main_subtitle_puzzle.png", "mainPuzzle_prof.png", "mainPuzzle_prof_occhi.png", "popupmessage.png",
+              "ui_bckgrayalpha.png", "btnok.png", "btncancel.png"})
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        for (int light = 1; light <= 6; ++light) {
+            const std::string name = "main_luci" + std::to_string(light) + "_puzzle.png";
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        }
+        for (int dinosaur = 1; dinosaur <= 18; ++dinosaur) {
+            const std::string name = "btn" + std::to_string(dinosaur) + ".png";
+            std::filesystem::copy_file(pack / name, assets_ / name);
+        }
+        // The map and the dig pages are real: a map with one site, and a dig without earth.
+        picture("btn_forward.png", 80, 60);
+        picture("bg_main_arch.jpg", 1600, 1200);
+        picture("mucchioterra.png", 40, 30);
+        picture("pedina.png", 30, 40);
+        std::ofstream(assets_ / "ArchMap.xml")
+            << "<archPositions><key id=\"1\"><order>0</order><xValue>300</xValue><yValue>900</yValue></key>"
+               "</archPositions>";
+        std::ofstream pits(assets_ / "Cunette4_3.xml");
+        pits << "<cunettePositions><sfondo><width>1024</width><height>768</height></sfondo><cunette>";
+        for (int i = 0; i < 12; ++i)
+            pits << "<cunetta><xValue>" << 80 * i + 60 << "</xValue><yValue>300</yValue></cunetta>";
+        pits << "</cunette></cunettePositions>";
+        // The paint page's pictures (the current dinosaur is 0, or 1 once the menu chose it).
+        for (const char* name :
+             {"0_dc.png", "1_dc.png", "barra_dx1.png", "barra_dx2.png", "btn_1.png", "btn_1_pop.png", "btn_2.png",
+              "btn_2_pop.png", "magic-icon-pressed.png", "magic-icon.png", "Eraser-icon.png", "save.png"})
+            picture(name, 64, 48);
+        for (int pen = 1; pen <= 17; ++pen) picture("pen_" + std::to_string(pen) + ".png", 70, 40);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(assets_); }
 
@@ -51,8 +92,15 @@ protected:
         GLTestContext::SetUp();
         Director::getInstance()->setWinSize({1024.f, 768.f});
         engine::FileUtils::getInstance().setSearchPaths({assets_.string() + "/"});
+        std::filesystem::remove_all(assets_ / "data");
+        engine::FileUtils::getInstance().setWritablePath((assets_ / "data").string());
+        engine::Settings::getInstance().reloadFromDisk();
         engine::Trace::setCurrent(&trace_);
+        engine::FontLibrary::getInstance().setAlias("LuckiestGuy.ttf", "DejaVu Sans");
         GameManager::sharedInstance()->setKey(0);
+        // The dig's small forward button shows for a dinosaur found before.
+        GameManager::sharedInstance()->setDinoFounded(true);
+        ArchPageLayer::resetSharedGlide();
     }
     void TearDown() override {
         engine::Trace::setCurrent(nullptr);
@@ -80,9 +128,34 @@ protected:
     static bool interactive(KORVO_PageLayer* layer) {
         return Director::getInstance()->getEventDispatcher()->isEnabled() && layer->isKeyBackButtonEnabled();
     }
-    // A tap on the page's stand-in of that picture; false when there is none.
-    bool tap(KORVO_PageLayer* layer, const std::string& picture) {
-        auto* button = dynamic_cast<StandInButton*>(layer->getChildByName(picture));
+    // The front-most node of that name in the page's tree.
+    static engine::Node* find(engine::Node* node, const std::string& name) {
+        const auto& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (engine::Node* found = find(*it, name)) return found;
+        return node->getName() == name ? node : nullptr;
+    }
+    // The first touchable node below `node` named `picture` or showing it.
+    static engine::Node* findTouchable(engine::Node* node, const std::string& picture) {
+        for (engine::Node* child : node->getChildren()) {
+            if (dynamic_cast<StandInButton*>(child) && child->getName() == picture) return child;
+            if (auto* object = dynamic_cast<KORVO_TouchObject*>(child); object && object->getfilename() == picture)
+                return child;
+            if (engine::Node* below = findTouchable(child, picture)) return below;
+        }
+        return nullptr;
+    }
+    // A tap on the middle of the page's node of that name (a button's field), or of the stand-in or
+    // button showing that picture; false when there is none. The map's "pedina.png" opens the pawn's
+    // site, as a tap through the pawn onto its heap would.
+    bool tap(KORVO_PageLayer* layer, const std::string& name) {
+        if (auto* map = dynamic_cast<ArchPageLayer*>(layer); map && name == "pedina.png") {
+            if (!map->getPedina() || map->getCunette().empty()) return false;
+            map->cunettaClick(map->getCunette().front());
+            return true;
+        }
+        engine::Node* button = find(layer, name);
+        if (!button) button = findTouchable(layer, name);
         if (!button) return false;
         const engine::Vec2 at = button->convertToWorldSpace(
             {button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f});
@@ -130,9 +203,9 @@ TEST_F(SceneFactoryTest, TypesOutsideTheTableGiveNoScene) {
 }
 
 TEST_F(SceneFactoryTest, StandInsCarryTheirPictureWhenThereIsOne) {
-    KORVO_PageLayer* dig = start(GameManager::SceneDig);
-    auto* back = dynamic_cast<StandInButton*>(dig->getChildByName("btn_back.png"));
-    auto* forward = dynamic_cast<StandInButton*>(dig->getChildByName("btn_forward.png"));
+    KORVO_PageLayer* puzzle = start(GameManager::ScenePuzzle);
+    auto* back = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_back.png"));
+    auto* forward = dynamic_cast<StandInButton*>(puzzle->getChildByName("btn_paint.png"));
     ASSERT_NE(back, nullptr);
     ASSERT_NE(forward, nullptr);
     EXPECT_TRUE(back->hasPicture());
@@ -151,15 +224,15 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         bool animateOnEnter;
         int transition;
     } rows[] = {
-        {G::SceneGameSelector, "main_btn_puzzle.png", G::SceneMain, false, P::TransitionSlideFromRight},
-        {G::SceneGameSelector, "main_btn_ossa.png", G::SceneArch, false, P::TransitionSlideFromBottom},
-        {G::SceneMain, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
+        {G::SceneGameSelector, "puzzleButton", G::SceneMain, false, P::TransitionSlideFromRight},
+        {G::SceneGameSelector, "bonesButton", G::SceneArch, false, P::TransitionSlideFromBottom},
+        {G::SceneMain, "backButton", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "back key", G::SceneGameSelector, false, P::TransitionSlideFromLeft},
         {G::SceneMain, "btn1.png", G::ScenePuzzle, true, P::TransitionCurtain},
         {G::ScenePuzzle, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePuzzle, "btn_paint.png", G::ScenePaint, true, P::TransitionCurtain},
-        {G::ScenePaint, "btn_back.png", G::SceneMain, true, P::TransitionCurtain},
+        {G::ScenePaint, "backButton", G::SceneMain, true, P::TransitionCurtain},
         {G::ScenePaint, "pause back", G::SceneMain, true, P::TransitionCurtain},
         {G::SceneArch, "pedina.png", G::SceneDig, true, P::TransitionCurtain},
         {G::SceneArch, "btn_back.png", G::SceneGameSelector, false, P::TransitionSlideFromTop},
@@ -173,9 +246,12 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(kPageClasses[row.from]) + " / " + row.trigger);
         Director::reset();
+        GameManager::sharedInstance()->setDinoFounded(true);
         KORVO_PageLayer* from = start(row.from);
         ASSERT_NE(from, nullptr);
         ASSERT_TRUE(interactive(from));
+        // The puzzle menu's buttons glide in before they are where a finger finds them.
+        if (row.from == G::SceneMain) step(3.1f);
         const std::string trigger = row.trigger;
         if (trigger == "back key")
             backKey();
@@ -183,6 +259,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
             from->pauseBtnBackClick(nullptr);
         else
             ASSERT_TRUE(tap(from, trigger)) << "no such stand-in";
+        // The map slides home before it leaves.
+        if (row.from == G::SceneArch && row.to == G::SceneGameSelector) step(0.45f);
 
         const auto switches = trace_.events("runScene");
         ASSERT_EQ(switches.size(), 1u);
@@ -198,7 +276,8 @@ TEST_F(SceneFactoryTest, TheNavigationMap) {
         EXPECT_EQ(shown->getCurtainA() != nullptr, row.animateOnEnter) << "the curtain opens over the new page";
         step(1.2f);
         EXPECT_TRUE(interactive(page()));
-        EXPECT_EQ(trace_.events("analytics").size(), 0u) << "no error on the way";
+        for (const auto& event : trace_.events("analytics"))
+            EXPECT_NE(event.value("category", ""), "Error") << "no error on the way: " << event.dump();
     }
 }
 
@@ -207,7 +286,9 @@ TEST_F(SceneFactoryTest, ADinosaurChosenOnTheMenuOrTheMapIsTheCurrentOne) {
          {std::pair{GameManager::SceneMain, "btn1.png"}, std::pair{GameManager::SceneArch, "pedina.png"}}) {
         Director::reset();
         GameManager::sharedInstance()->setKey(0);
-        ASSERT_TRUE(tap(start(from), trigger));
+        KORVO_PageLayer* shown = start(from);
+        step(3.1f);
+        ASSERT_TRUE(tap(shown, trigger));
         EXPECT_EQ(GameManager::sharedInstance()->getKey(), 1) << trigger;
     }
 }
@@ -216,7 +297,7 @@ TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
     const struct {
         int page;
         const char* asked;
-    } rows[] = {{GameManager::SceneGameSelector, "showMessageBox"},
+    } rows[] = {{GameManager::SceneGameSelector, "overlay"},
                 {GameManager::SceneDig, "showPausePanel"},
                 {GameManager::SceneBones, "showPausePanel"},
                 {GameManager::ScenePuzzle, "showPausePanel"},
@@ -235,16 +316,18 @@ TEST_F(SceneFactoryTest, BackKeyOnPagesThatDoNotLeave) {
 TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
     const int added = KORVO_Layer::addedLayer;
     const int removed = KORVO_Layer::removedLayer;
-    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "main_btn_ossa.png"));
+    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "bonesButton"));
     step(1.7f);
     ASSERT_TRUE(tap(page(), "pedina.png"));
+    // A dinosaur found before: the dig can be skipped by its small forward button.
+    GameManager::sharedInstance()->setDinoFounded(true);
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_forward.png"));
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_back.png"));
     step(2.2f);
     ASSERT_TRUE(tap(page(), "btn_back.png"));
-    step(1.7f);
+    step(2.2f);
     ASSERT_EQ(page()->getDescription(), "GameSelectorPageLayer");
     EXPECT_EQ(KORVO_Layer::addedLayer - added, 6);
     EXPECT_EQ(KORVO_Layer::removedLayer - removed, 5);

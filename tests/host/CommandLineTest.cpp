@@ -80,6 +80,13 @@ TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
     }
 }
 
+TEST(CommandLine, StencilBitsDefaultToEightAndTakeZeroForNone) {
+    EXPECT_EQ(parseOk({}).stencilBits, 8);
+    EXPECT_EQ(parseOk({"--stencil-bits", "0"}).stencilBits, 0);
+    EXPECT_EQ(parseOk({"--stencil-bits=4"}).stencilBits, 4);
+    EXPECT_NE(CommandLine::helpText("ossavale").find("--stencil-bits"), std::string::npos);
+}
+
 struct BadCommandLine {
     std::vector<std::string> arguments;
     const char* message;
@@ -121,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"--headless", "--monkey", "0"}, "--monkey wants a whole number of events above 0"},
                       BadCommandLine{{"--headless", "--monkey-replay", "-3"}, "--monkey-replay wants the index"},
                       BadCommandLine{{"--monkey", "10"}, "--monkey and --monkey-replay run headless"},
-                      BadCommandLine{{"--headless", "--monkey", "10", "--script", "a.jsonl"}, "without a script"}));
+                      BadCommandLine{{"--headless", "--monkey", "10", "--script", "a.jsonl"}, "without a script"},
+                      BadCommandLine{{"--stencil-bits", "9"}, "--stencil-bits wants a number of stencil bits"},
+                      BadCommandLine{{"--stencil-bits", "-1"}, "--stencil-bits wants"}));
 
 }  // namespace

@@ -115,17 +115,27 @@ TEST_F(GameLaunchTest, BackgroundPausesTheSoundsAndTheForegroundBringsThemBack) 
         if (line["event"] == "sound" && (line["action"] == "pauseAll" || line["action"] == "resumeAll"))
             order.push_back(line["action"]);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"pauseAll", "NOTIFY_EnterBackground", "resumeAll",
-                                               "NOTIFY_EnterForeground"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"pauseAll", "NOTIFY_EnterBackground", "resumeAll", "NOTIFY_EnterForeground"}));
     bool askedForPack = false;
     for (const json& call : events("bridge")) askedForPack |= call["op"] == "checkResourcesOnDemand";
     EXPECT_TRUE(askedForPack);
 }
 
 TEST_F(GameLaunchTest, AnExpeditionGoesFromHomeToTheBonesPageThroughEveryTransition) {
+    // The first dinosaur is found already, so its dig can be skipped by the small forward button.
+    std::string progress = "<?xml version=\"1.0\"?>\n<dinosauri>\n";
+    for (int id = 1; id <= 18; ++id)
+        progress += "\t<dinosauro id=\"" + std::to_string(id) + "\" found=\"" + (id == 1 ? "1" : "0") + "\" />\n";
+    std::ofstream(dir_ / "data" / "found_dinosauro.xml") << progress << "</dinosauri>\n";
+    std::ofstream(dir_ / "data" / "settings.xml") << "<settings>\n"
+                                                     "  <bool key=\"UDEF_FIRSTRUN\">false</bool>\n"
+                                                     "  <string key=\"LAST_VERSION_INSTALLED\">1.0</string>\n"
+                                                     "  <int key=\"POS_PEDINA\">1</int>\n"
+                                                     "</settings>\n";
     ASSERT_EQ(play("{\"wait\": 10}\n"
-                   "{\"tap\": {\"node\": \"main_btn_ossa.png\"}}\n{\"wait\": 3}\n"
-                   "{\"tap\": {\"node\": \"pedina.png\"}}\n{\"wait\": 3}\n"
+                   "{\"tap\": {\"node\": \"bonesButton\"}}\n{\"wait\": 4}\n"
+                   "{\"tap\": {\"node\": \"thumb1.png\"}}\n{\"wait\": 3}\n"
                    "{\"tap\": {\"node\": \"btn_forward.png\"}}\n{\"wait\": 3}\n"
                    "{\"key\": \"back\"}\n{\"wait\": 2}\n{\"quit\": true}\n"),
               0)
@@ -134,8 +144,8 @@ TEST_F(GameLaunchTest, AnExpeditionGoesFromHomeToTheBonesPageThroughEveryTransit
     std::vector<std::string> shown;
     for (const json& scene : events("scene"))
         if (scene["type"] == "Scene") shown.push_back(scene["content"].at(0));
-    EXPECT_EQ(shown, (std::vector<std::string>{"KORVO_Splash", "GameSelectorPageLayer", "ArchPageLayer",
-                                               "DigPageLayer", "BonesPageLayer"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"KORVO_Splash", "GameSelectorPageLayer", "ArchPageLayer", "DigPageLayer",
+                                               "BonesPageLayer"}));
     std::vector<std::pair<int, int>> switches;  // (to, transition)
     for (const json& run : events("runScene")) switches.emplace_back(run["to"], run["transition"]);
     EXPECT_EQ(switches, (std::vector<std::pair<int, int>>{{4, 8}, {3, 0}, {5, 0}}))

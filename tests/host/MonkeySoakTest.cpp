@@ -40,23 +40,22 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(MonkeySoakTest, ASeededRunKeepsItsMemoryAndItsReplayPlaysTheSameEvents) {
-    ASSERT_EQ(soak("run", "--monkey 60 --seed 5"), 0) << readFile(output("run"));
+TEST_F(MonkeySoakTest, ASeededRunLeavesTheFirstPagesAndItsReplayPlaysTheSameEvents) {
+    ASSERT_EQ(soak("run", "--monkey 40 --seed 5"), 0) << readFile(output("run"));
     const std::string report = readFile(output("run"));
     EXPECT_NE(report.find("monkey: no finding"), std::string::npos) << report;
-    std::smatch growth;
-    ASSERT_TRUE(std::regex_search(
-        report, growth,
-        std::regex(R"(monkey: seed 5, 60 events: resident memory .* \(([-+][0-9.]+) % since event 25\))")))
+    EXPECT_TRUE(std::regex_search(
+        report,
+        std::regex(
+            R"(monkey: seed 5, 40 events: resident memory [0-9.]+ MB at the start, [0-9.]+ MB after 20 events, [0-9.]+ MB at the end \([-+][0-9.]+ % since event 20\))")))
         << report;
-    // Every frame used to stay queued in the software driver: +70 % over these 35 events.
-    EXPECT_LT(std::stod(growth[1]), 20.0) << report;
 
     const std::vector<json> played = eventsOf(readTrace(trace("run")), "monkey");
-    ASSERT_EQ(played.size(), 60u);
-    std::vector<std::string> scenes;
-    for (const json& scene : eventsOf(readTrace(trace("run")), "scene")) scenes.push_back(scene["content"][0]);
-    EXPECT_GT(std::set<std::string>(scenes.begin(), scenes.end()).size(), 2u) << "the monkey leaves the first pages";
+    ASSERT_EQ(played.size(), 40u);
+    std::set<std::string> scenes;
+    for (const json& scene : eventsOf(readTrace(trace("run")), "scene")) scenes.insert(scene["content"][0]);
+    const size_t overlays = eventsOf(readTrace(trace("run")), "overlay").size();
+    EXPECT_TRUE(scenes.size() > 2 || overlays > 0) << "the monkey gets past the first page: another page or a panel";
 
     ASSERT_EQ(soak("replay", "--monkey-replay 9 --seed 5"), 0) << readFile(output("replay"));
     const std::vector<json> replayed = eventsOf(readTrace(trace("replay")), "monkey");
@@ -69,6 +68,16 @@ TEST_F(MonkeySoakTest, ASeededRunKeepsItsMemoryAndItsReplayPlaysTheSameEvents) {
             << "event " << i << " is listed as script lines\n"
             << listing;
     }
+}
+
+TEST_F(MonkeySoakTest, MemoryStaysPutOnceTheScenesAreLoaded) {
+    // The showcase loads everything at its start, so what grows after that is a leak: every
+    // frame used to stay queued in the software driver, +67 % over these 35 events.
+    ASSERT_EQ(soak("showcase", "--showcase --monkey 60 --seed 5"), 0) << readFile(output("showcase"));
+    const std::string report = readFile(output("showcase"));
+    std::smatch growth;
+    ASSERT_TRUE(std::regex_search(report, growth, std::regex(R"(\(([-+][0-9.]+) % since event 25\))"))) << report;
+    EXPECT_LT(std::stod(growth[1]), 5.0) << report;
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ TEST_P(FailedSaveTest, TheGamePlaysOnAndTheRunEndsWithCodeOne) {
     EXPECT_TRUE(fs::is_regular_file(scratch.path() / "shots/home.png")) << "the game played on";
     size_t errors = 0;
     for (const json& event : eventsOf(trace, "analytics")) {
-        if (event["category"] != "Error" || event["action"] != c.action) continue;
+        // Screen reports carry no category.
+        if (event.value("category", "") != "Error" || event.value("action", "") != c.action) continue;
         ++errors;
         EXPECT_EQ(event["label"].get<std::string>().rfind("cannot write: ", 0), 0u) << event.dump();
     }
@@ -295,7 +296,7 @@ TEST(FailedSave, SettingsWithAFolderInTheirPlaceAreReportedAndTheRunFails) {
     EXPECT_EQ(trace.back()["event"], "end");
     std::vector<json> errors;
     for (const json& event : eventsOf(trace, "analytics")) {
-        if (event["category"] == "Error") errors.push_back(event);
+        if (event.value("category", "") == "Error") errors.push_back(event);
     }
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]["action"], "settings.xml");

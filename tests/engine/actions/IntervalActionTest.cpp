@@ -21,6 +21,7 @@
 #include "engine/actions/ScaleBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/SkewBy.h"
 #include "engine/actions/TintBy.h"
 #include "engine/actions/TintTo.h"
 #include "engine/base/Log.h"
@@ -69,6 +70,16 @@ std::vector<IntervalCase> intervalCases() {
          [](const Node& n) { EXPECT_EQ(n.getRotation(), -10.1f); }},
         {"RotateBy", [](Node& n) { n.setRotation(12.f); }, [](float d) { return RotateBy::create(d, 33.3f); },
          [](const Node& n) { EXPECT_EQ(n.getRotation(), 12.f + 33.3f); }},
+        {"SkewBy",
+         [](Node& n) {
+             n.setSkewX(2.5f);
+             n.setSkewY(-1.f);
+         },
+         [](float d) { return SkewBy::create(d, 5.f, -0.75f); },
+         [](const Node& n) {
+             EXPECT_EQ(n.getSkewX(), 2.5f + 5.f);
+             EXPECT_EQ(n.getSkewY(), -1.f - 0.75f);
+         }},
         {"FadeTo", [](Node& n) { n.setOpacity(255); }, [](float d) { return FadeTo::create(d, 77); },
          [](const Node& n) { EXPECT_EQ(n.getOpacity(), 77); }},
         {"FadeIn", [](Node& n) { n.setOpacity(3); }, [](float d) { return FadeIn::create(d); },
@@ -245,11 +256,12 @@ TEST_F(IntervalActionTest, ReversesUndoTheirAction) {
     node_->setPosition(kStart);
     node_->setRotation(5.f);
     node_->setScale(2.f);
+    node_->setSkewX(3.f);
     node_->setColor({100, 100, 100});
     auto* there =
         Sequence::create(MoveBy::create(0.5f, {30.f, -12.f}), RotateBy::create(0.5f, 80.f), ScaleBy::create(0.5f, 4.f),
                          TintBy::create(0.5f, 50, -60, 100), JumpBy::create(0.5f, {3.f, 4.f}, 10.f, 2),
-                         BezierBy::create(0.5f, {{1, 9}, {5, 7}, {2, 2}}));
+                         BezierBy::create(0.5f, {{1, 9}, {5, 7}, {2, 2}}), SkewBy::create(0.5f, 5.f, -2.f));
     ASSERT_NE(there, nullptr);
     auto* back = there->reverse();
     ASSERT_NE(back, nullptr);
@@ -258,6 +270,8 @@ TEST_F(IntervalActionTest, ReversesUndoTheirAction) {
     EXPECT_TRUE(node_->getPosition().fuzzyEquals(kStart, 1e-4f));
     EXPECT_NEAR(node_->getRotation(), 5.f, 1e-4);
     EXPECT_NEAR(node_->getScale(), 2.f, 1e-5);
+    EXPECT_NEAR(node_->getSkewX(), 3.f, 1e-5);
+    EXPECT_NEAR(node_->getSkewY(), 0.f, 1e-5);
     EXPECT_EQ(node_->getColor(), (Color3B{100, 100, 100}));
 }
 

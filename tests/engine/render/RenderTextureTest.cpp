@@ -144,6 +144,27 @@ TEST_F(RenderTextureTest, WithoutStencilClippingIsIgnoredAndTheMaskNotDrawn) {
     EXPECT_TRUE(log.contains("has no stencil buffer"));
 }
 
+TEST_F(RenderTextureTest, AStencilLimitCapsTheScreenAndTexturesAndZeroTurnsClippingOff) {
+    const int screenBits = renderer().getStencilBits();
+    ASSERT_GE(screenBits, 8);
+    RenderTexture* canvas = RenderTexture::create(32, 32, true);
+    ClippingNode* clipper = ClippingNode::create(block({255, 255, 255, 255}, 0.f, 0.f, 16, 32));
+    clipper->addChild(block({255, 0, 0, 255}, 0.f, 0.f, 32, 32));
+    renderer().setStencilBitsLimit(4);
+    EXPECT_EQ(renderer().getStencilBits(), 4);
+    renderer().setStencilBitsLimit(0);
+    EXPECT_EQ(renderer().getStencilBits(), 0);
+    canvas->begin();
+    EXPECT_EQ(renderer().getStencilBits(), 0);
+    Log::Capture log;
+    clipper->visit(renderer(), AffineTransform::identity(), 0);
+    canvas->end();
+    // Clipping is off: the content shows outside the mask too.
+    EXPECT_TRUE(colorNear(canvas->readPixel(24, 16), {255, 0, 0, 255}));
+    renderer().setStencilBitsLimit(32);
+    EXPECT_EQ(renderer().getStencilBits(), screenBits);
+}
+
 TEST_F(RenderTextureTest, NestedTargetsRestoreTheOuterOne) {
     RenderTexture* outer = RenderTexture::create(16, 16);
     RenderTexture* inner = RenderTexture::create(8, 8);

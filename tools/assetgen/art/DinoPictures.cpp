@@ -117,9 +117,10 @@ bool DinoPictures::write(const DinoEntry& entry, const DinoSource& source, Pictu
     if (!outline.valid()) return false;
     if (!put(key + "_dc.png", LineArt::fromOutlineRender(outline.crop(box.x, box.y, box.w, box.h)))) return false;
 
-    Canvas thumb = svgCanvas(thumbBadge(), 256, 256, "thumbnail badge", error);
+    // As wide as the map's heap it replaces, so neighbouring sites' badges never touch.
+    Canvas thumb = svgCanvas(thumbBadge(), 200, 200, "thumbnail badge", error);
     if (!thumb.valid()) return false;
-    fitInto(thumb, full, 40, 44, 176, 160);
+    fitInto(thumb, full, 31, 34, 138, 125);
     if (!put("thumb" + key + ".png", thumb)) return false;
 
     Canvas card = svgCanvas(menuCard(entry.palette), 320, 260, "menu card", error);

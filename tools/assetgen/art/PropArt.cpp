@@ -23,17 +23,21 @@ std::string withHidden(const std::string& svg, const std::string& hidden) {
 }
 
 std::string dirtHeap(int step, const std::string& earth, const std::string& dark) {
-    // Step 1 is the untouched mound; each step digs it lower, step 6 leaves a rim of earth.
-    const double h = 150 - (step - 1) * 24.0;
-    std::string b = "<ellipse cx='128' cy='200' rx='116' ry='44' fill='" + dark + "' opacity='0.45'/>";
-    b += "<path d='M12 200 C30 " + K::num(200 - h) + " 226 " + K::num(200 - h) +
-         " 244 200 C200 232 56 232 12 200 Z' fill='" + earth + "'" + kStroke + "/>";
+    // Step 1 is the untouched mound: wide and tall enough to hide what lies in the pit (the dig
+    // page lays the pit's picture over the middle 70 % of this square). Each step digs it lower;
+    // step 6 leaves a rim of earth.
+    const double base = 236;
+    const double control = -60 + (step - 1) * 52.0;
+    const double peak = base - 0.75 * (base - control);
+    std::string b = "<ellipse cx='128' cy='" + K::num(base) + "' rx='122' ry='16' fill='" + dark + "' opacity='0.45'/>";
+    b += "<path d='M4 " + K::num(base) + " C4 " + K::num(control) + " 252 " + K::num(control) + " 252 " + K::num(base) +
+         " C200 252 56 252 4 " + K::num(base) + " Z' fill='" + earth + "'" + kStroke + "/>";
     for (int i = 0; i < 7 - step; ++i)
-        b += "<circle cx='" + K::num(60 + i * 26) + "' cy='" + K::num(196 - h * 0.4 + (i % 2) * 14) + "' r='7' fill='" +
-             dark + "'/>";
+        b += "<circle cx='" + K::num(60 + i * 26) + "' cy='" + K::num(peak + (base - peak) * 0.35 + (i % 2) * 14) +
+             "' r='7' fill='" + dark + "'/>";
     if (step >= 4)
-        b += "<ellipse cx='128' cy='196' rx='" + K::num(30 + step * 10) + "' ry='" + K::num(8 + step * 3) + "' fill='" +
-             dark + "'/>";
+        b += "<ellipse cx='128' cy='" + K::num(base - 12) + "' rx='" + K::num(30 + step * 10) + "' ry='" +
+             K::num(8 + step * 3) + "' fill='" + dark + "'/>";
     return K::doc(256, 256, b);
 }
 
@@ -247,15 +251,19 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
     add(out, "crocetta.png", 128, 128,
         "<path d='M24 24 L104 104 M104 24 L24 104' stroke='#3b2a20' stroke-width='30' stroke-linecap='round'/><path "
         "d='M24 24 L104 104 M104 24 L24 104' stroke='#e8574a' stroke-width='18' stroke-linecap='round'/>");
+    // Upright, the hand at the bottom-left corner and the point at the top-left: the dig page turns
+    // it a quarter left about that corner, which brings the point down onto the finger.
     add(out, "piccone.png", 256, 256,
-        "<path d='M60 220 L170 70' stroke='#3b2a20' stroke-width='26' stroke-linecap='round'/><path d='M60 220 L170 "
-        "70' stroke='#b7793e' stroke-width='16' stroke-linecap='round'/>"
-        "<path d='M90 40 C140 20 200 30 240 80 C200 60 160 60 130 70 Z' fill='#9aa4b0'" +
+        "<path d='M40 236 L58 64' stroke='#3b2a20' stroke-width='26' stroke-linecap='round'/><path d='M40 236 L58 "
+        "64' stroke='#b7793e' stroke-width='16' stroke-linecap='round'/>"
+        "<path d='M14 24 C70 8 160 16 226 84 C170 56 116 52 74 62 C50 66 28 54 14 24 Z' fill='#9aa4b0'" +
             kStroke + "/>");
     add(out, "bar_background2.png", 800, 100, K::panel(0, 0, 800, 100, 40, "#fff4dc", "#e8cc98", "#8a5a2a", 8, "g"));
     add(out, "bar_background2_ok.png", 800, 100, K::panel(0, 0, 800, 100, 40, "#e6ffd0", "#a8e070", "#3f7a2a", 8, "g"));
-    add(out, "bar_line2.png", 760, 50,
-        "<rect x='4' y='4' width='752' height='42' rx='21' fill='#f39c32'/><rect x='20' y='10' width='720' height='10' "
+    // As wide as the bar's frame, which the page lays it from: the fill keeps inside the frame's rim.
+    add(out, "bar_line2.png", 800, 50,
+        "<rect x='24' y='4' width='752' height='42' rx='21' fill='#f39c32'/><rect x='40' y='10' width='720' "
+        "height='10' "
         "rx='5' fill='#ffffff' opacity='0.45'/>");
 
     // The expedition map.

@@ -78,10 +78,11 @@ SvgPictures UiArt::pictures() {
     add(out, round("save.png", 160, kBlue, "save"));
     add(out, round("magic-icon-pressed.png", 160, "#ffcf3f", "wand"));
     add(out, round("magic-icon.png", 160, "#9a9a9a", "wand", true));
-    add(out, round("btn_1.png", 160, kOrange, "brush"));
-    add(out, round("btn_1_pop.png", 160, kOrange, "brush", true));
-    add(out, round("btn_2.png", 160, kBlue, "star"));
-    add(out, round("btn_2_pop.png", 160, kBlue, "star", true));
+    // The brush chooser: the paint page shows these at half its tool buttons' scale, in the bar's first column.
+    add(out, round("btn_1.png", 300, kOrange, "brush"));
+    add(out, round("btn_1_pop.png", 300, kOrange, "brush", true));
+    add(out, round("btn_2.png", 300, kBlue, "star"));
+    add(out, round("btn_2_pop.png", 300, kBlue, "star", true));
     add(out, round("btn_orange_big.png", 400, kOrange, "forward"));
     add(out, round("map_btn_adv.png", 180, kPurple, "games"));
 
@@ -89,8 +90,10 @@ SvgPictures UiArt::pictures() {
     add(out, panelPicture("back_info.png", 1000, 750, "#fffaf0", "#f6dfb4", kWood));
     add(out, {"barre_info.png", 1000, 750,
               K::doc(1000, 750,
-                     "<rect x='90' y='150' width='820' height='14' rx='7' fill='" + std::string(kWood) +
-                         "'/><rect x='90' y='640' width='820' height='14' rx='7' fill='" + kWood + "'/>")});
+                     // Just outside the list's window (0.23 of the height above the middle, 0.42
+                     // below it, 0.86 of the width), so the bars frame what scrolls.
+                     "<rect x='70' y='188' width='860' height='14' rx='7' fill='" + std::string(kWood) +
+                         "'/><rect x='70' y='690' width='860' height='14' rx='7' fill='" + kWood + "'/>")});
     add(out, panelPicture("cella_info.png", 400, 120, "#ffffff", "#fbeed3", "#d9a86a"));
     add(out, {"infobuttonbig.png", 420, 130, K::pillButton(420, 130, kOrange, "", false)});
     add(out, {"infobuttonbig_down.png", 420, 130, K::pillButton(420, 130, kOrange, "", true)});
@@ -109,7 +112,8 @@ SvgPictures UiArt::pictures() {
     add(out, {"icon_gear.png", 128, 128, K::doc(128, 128, K::icon("gear", 8, 8, 112, "#8a6a4a"))});
 
     // Message boxes and the pause box.
-    add(out, panelPicture("popupmessage.png", 800, 520, "#fffaf0", "#f7e2b8", kWood));
+    // Message boxes write in white: a warm face dark enough to read it on.
+    add(out, panelPicture("popupmessage.png", 800, 520, "#e8923a", "#c96f24", kWood));
     add(out, panelPicture("pause_background.png", 700, 700, "#fffaf0", "#f7e2b8", kWood,
                           K::icon("star", 300, 40, 100, "#ffcf3f")));
 
@@ -140,7 +144,7 @@ SvgPictures UiArt::pictures() {
     }
     add(out, {"main_btn_ossa.png", 240, 240, signBoard(240, 240, kWood, "bone", true, "#d9a860")});
     add(out, {"main_btn_othergames.png", 220, 170, signBoard(220, 170, kPurple, "games")});
-    add(out, round("main_btn_settings.png", 150, "#8a8a8a", "gear"));
+    add(out, round("main_btn_settings.png", 112, "#8a8a8a", "gear"));
     add(out, {"advplaceholder.png", 200, 150,
               K::doc(200, 150,
                      "<rect x='10' y='10' width='180' height='130' rx='20' fill='#ffffff' opacity='0.85'/>" +
@@ -153,7 +157,8 @@ SvgPictures UiArt::pictures() {
 
     // Paint page: tool bars, pens and brushes.
     for (int bar = 1; bar <= 2; ++bar) {
-        const int w = bar == 1 ? 480 : 640;
+        // Three or four columns, each a little wider than a tool button (1.2 times the bar's height).
+        const int w = bar == 1 ? 630 : 840;
         add(out, {"barra_dx" + std::to_string(bar) + ".png", w, 160,
                   K::doc(w, 160, K::panel(0, 0, w, 160, 40, "#fff4dc", "#f0d2a0", kWood, 8, "b"))});
     }
@@ -173,14 +178,16 @@ SvgPictures UiArt::pictures() {
             c +
             "' stroke='#3b2a20' stroke-width='5'/>"
             "<rect x='32' y='44' width='86' height='8' rx='4' fill='#ffffff' opacity='0.45'/>";
-        add(out, {"pen_" + std::to_string(n) + ".png", 210, 120, K::doc(210, 120, body)});
+        // Tip to the left: the pens stick out of the right edge towards the picture.
+        add(out, {"pen_" + std::to_string(n) + ".png", 210, 120,
+                  K::doc(210, 120, "<g transform='translate(210 0) scale(-1 1)'>" + body + "</g>")});
     }
     add(out,
         {"pen_17.png", 210, 120,
          K::doc(
              210, 120,
-             "<rect x='30' y='30' width='150' height='60' rx='16' fill='#f08fb0' stroke='#3b2a20' stroke-width='5'/>"
-             "<rect x='30' y='30' width='60' height='60' rx='16' fill='#4aa0e0' stroke='#3b2a20' stroke-width='5'/>")});
+             "<rect x='30' y='30' width='150' height='60' rx='16' fill='#4aa0e0' stroke='#3b2a20' stroke-width='5'/>"
+             "<rect x='30' y='30' width='60' height='60' rx='16' fill='#f08fb0' stroke='#3b2a20' stroke-width='5'/>")});
     // Brush tips: soft round stamps; their heights set the point size.
     add(out, {"Brush_1.png", 64, 64,
               K::doc(64, 64,
