@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -30,8 +32,8 @@ protected:
     // A soak run on a data folder of its own; the exit code. `name` keeps its output and trace apart.
     int soak(const std::string& name, const std::string& monkey) {
         fs::create_directories(dir_ / name);
-        return runProgram("--headless --assets " + std::string(OSSAVALE_BINARY_DIR) + "/assets --data " +
-                              (dir_ / name).string() + " --trace " + trace(name) + " " + monkey,
+        return runProgram(monkey + " --headless --assets " + std::string(OSSAVALE_BINARY_DIR) + "/assets --data " +
+                              (dir_ / name).string() + " --trace " + trace(name),
                           output(name));
     }
     std::string trace(const std::string& name) const { return (dir_ / (name + ".jsonl")).string(); }
@@ -73,7 +75,17 @@ TEST_F(MonkeySoakTest, ASeededRunLeavesTheFirstPagesAndItsReplayPlaysTheSameEven
 TEST_F(MonkeySoakTest, MemoryStaysPutOnceTheScenesAreLoaded) {
     // The showcase loads everything at its start, so what grows after that is a leak: every
     // frame used to stay queued in the software driver, +67 % over these 35 events.
-    ASSERT_EQ(soak("showcase", "--showcase --monkey 60 --seed 5"), 0) << readFile(output("showcase"));
+    // Under AddressSanitizer freed blocks wait in a quarantine, which would count as growth.
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::optional<std::string> asan = given ? std::optional<std::string>(given) : std::nullopt;
+    ::setenv("ASAN_OPTIONS", (asan.value_or("") + ":quarantine_size_mb=0").c_str(), 1);
+    const int code = soak("showcase", "--showcase --monkey 60 --seed 5");
+    if (asan) {
+        ::setenv("ASAN_OPTIONS", asan->c_str(), 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
+    ASSERT_EQ(code, 0) << readFile(output("showcase"));
     const std::string report = readFile(output("showcase"));
     std::smatch growth;
     ASSERT_TRUE(std::regex_search(report, growth, std::regex(R"(\(([-+][0-9.]+) % since event 25\))"))) << report;
