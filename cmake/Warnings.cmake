@@ -1,6 +1,6 @@
 # Project warnings, applied per target so system headers stay quiet.
 function(ossavale_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
     # Descriptions are designated initialisers over structs that default themselves.
     -Wno-missing-field-initializers)
   if(OSSAVALE_WERROR)

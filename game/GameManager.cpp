@@ -57,7 +57,15 @@ bool saveProgress(const ProgressDocument& progress, const pugi::xml_document& do
     }
     std::ostringstream out;
     document.save(out, "\t", pugi::format_default, pugi::encoding_auto);
-    return files.writeFileAtomically(GameManager::PROGRESS_FILE, out.str());
+    const std::string text = out.str();
+    // Where nothing of the file parsed, what would be written reads as broken again, and the next
+    // save would set that aside over the copy of the original: the original stays in place instead.
+    pugi::xml_document written;
+    if (progress.exists && !progress.parsedWhole && !written.load_buffer(text.data(), text.size())) {
+        engine::Log::error("GameManager: nothing of '", GameManager::PROGRESS_FILE, "' could be read; left as it is");
+        return false;
+    }
+    return files.writeFileAtomically(GameManager::PROGRESS_FILE, text);
 }
 
 bool saveProgress(const ProgressDocument& progress) { return saveProgress(progress, progress.document); }

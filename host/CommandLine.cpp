@@ -118,6 +118,26 @@ std::optional<HostOptions> CommandLine::parse(const std::vector<std::string>& ar
              fault = "wants a whole number of frames, not '" + value + "'";
              return false;
          }},
+        {"--monkey",
+         [&](const std::string& value, std::string& fault) {
+             uint64_t events = 0;
+             if (parseUnsigned(value, events) && events > 0) {
+                 options.monkeyEvents = events;
+                 return true;
+             }
+             fault = "wants a whole number of events above 0, not '" + value + "'";
+             return false;
+         }},
+        {"--monkey-replay",
+         [&](const std::string& value, std::string& fault) {
+             uint64_t index = 0;
+             if (parseUnsigned(value, index)) {
+                 options.monkeyReplay = index;
+                 return true;
+             }
+             fault = "wants the index of an event (0 or more), not '" + value + "'";
+             return false;
+         }},
         {"--stencil-bits",
          [&](const std::string& value, std::string& fault) {
              uint64_t bits = 0;
@@ -169,6 +189,10 @@ std::optional<HostOptions> CommandLine::parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if ((options.monkeyEvents || options.monkeyReplay) && (!options.headless || !options.script.empty())) {
+        error = "--monkey and --monkey-replay run headless and without a script";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -198,6 +222,11 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
   --stencil-bits N    stencil bits of the screen and of render textures, 0 to 8 (default 8);
                       0 shows the game as on a device without a stencil buffer
   --showcase          runs the engine showcase scene instead of the game
+  --monkey N          headless soak: N random events (taps, drags, pinches, keys, tilts,
+                      trips to the background), mostly on things that take touches; stops at
+                      the first crash, frame over 700 ms of CPU or 5 s with input off
+  --monkey-replay I   plays the soak run of the same --seed up to event I, listing the last
+                      events as script lines on stderr
   --help              this text
 
 Relative paths are taken from the working directory.

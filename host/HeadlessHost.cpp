@@ -6,11 +6,13 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "host/HostSession.h"
+#include "host/MonkeySoak.h"
 #include "host/ScriptRunner.h"
 
 namespace host {
 
 int HeadlessHost::run(const HostOptions& options, std::vector<ScriptCommand> script, const std::string& scriptName) {
+    if (options.monkeyEvents || options.monkeyReplay) return MonkeySoak::run(options);
     HostSession session(options, true);
     std::string error;
     if (!session.start(error)) {

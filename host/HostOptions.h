@@ -25,6 +25,8 @@ struct HostOptions {
     std::string photos;                  // empty: pictures folder + "/Ossavale" (desktop), shots + "/photos" (headless)
     std::optional<uint64_t> frames;      // run exactly this many frames
     int stencilBits = 8;                 // asked of the context, and the most the renderer reports; 0: none
+    std::optional<uint64_t> monkeyEvents;  // headless: a soak run of this many random events
+    std::optional<uint64_t> monkeyReplay;  // headless: the soak run's events up to this index
 };
 
 }  // namespace host

@@ -245,6 +245,9 @@ void HostSession::frame(double dt) {
     }
     // A stopped loop draws nothing; showing the untouched back buffer would flicker.
     if (!headless_ && drewThisFrame_ && context_) context_->swapBuffers();
+    // Nothing swaps a headless frame, which is what hands a frame's drawing to the driver: without
+    // this a software driver queues every frame drawn since the last read-back, and memory grows.
+    if (headless_ && drewThisFrame_ && context_) glFlush();
 }
 
 size_t HostSession::failedWrites() const {

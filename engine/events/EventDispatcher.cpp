@@ -300,6 +300,19 @@ void EventDispatcher::takeSnapshot(const std::string& listenerId, Snapshot& out)
     for (; i < list.fixed.size(); ++i) out.emplace_back(list.fixed[i]);
 }
 
+std::vector<Node*> EventDispatcher::getTouchTargets() const {
+    std::vector<Node*> targets;
+    for (const auto& [node, listeners] : nodeListeners_) {
+        const bool touchable = std::any_of(listeners.begin(), listeners.end(), [](const EventListener* listener) {
+            const bool touch = listener->getType() == EventListener::Type::TouchOneByOne ||
+                               listener->getType() == EventListener::Type::TouchAllAtOnce;
+            return touch && isCallable(listener);
+        });
+        if (touchable) targets.push_back(node);
+    }
+    return targets;
+}
+
 bool EventDispatcher::isCallable(const EventListener* listener) {
     return listener->registered_ && listener->enabled_ && !listener->paused_ &&
            (!listener->node_ || listener->node_->isRunning());

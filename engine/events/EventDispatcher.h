@@ -89,6 +89,9 @@ public:
 
     // Registered listeners with this id (EventListener::getListenerId()), paused or not.
     size_t getListenerCount(const std::string& listenerId) const;
+    // The nodes whose touch listeners would be called now (enabled, not paused, node running), each
+    // once, in no particular order: what a tool looking for touchable things can aim at.
+    std::vector<Node*> getTouchTargets() const;
 
     // --- Dispatch ------------------------------------------------------------------------------------
     void dispatchEvent(Event* event);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,12 @@ KeyRule boolean(std::function<void(ParticleDesc&, double)> set) {
 
 float f(double v) {
     return static_cast<float>(v);
+}
+
+// Through a signed integer: a negative number has no GLenum value (the cast would be undefined),
+// and wraps to one that no blend factor has, so the range check refuses it.
+GLenum glEnum(double v) {
+    return static_cast<GLenum>(static_cast<int64_t>(v));
 }
 
 const std::unordered_map<std::string, KeyRule>& rules() {
@@ -97,8 +104,8 @@ const std::unordered_map<std::string, KeyRule>& rules() {
         {"minRadiusVariance", number([](ParticleDesc& d, double v) { d.endRadiusVariance = f(v); })},
         {"rotatePerSecond", number([](ParticleDesc& d, double v) { d.rotatePerSecond = f(v); })},
         {"rotatePerSecondVariance", number([](ParticleDesc& d, double v) { d.rotatePerSecondVariance = f(v); })},
-        {"blendFuncSource", integer([](ParticleDesc& d, double v) { d.blend.src = static_cast<GLenum>(v); })},
-        {"blendFuncDestination", integer([](ParticleDesc& d, double v) { d.blend.dst = static_cast<GLenum>(v); })},
+        {"blendFuncSource", integer([](ParticleDesc& d, double v) { d.blend.src = glEnum(v); })},
+        {"blendFuncDestination", integer([](ParticleDesc& d, double v) { d.blend.dst = glEnum(v); })},
         {"textureFileName", {KeyRule::Text, {}, [](ParticleDesc& d, const std::string& s) { d.textureFile = s; }}},
     };
     return table;

@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -37,6 +36,63 @@ std::unique_ptr<Image> imageFromSurface(SDL_Surface* loaded) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
+}
+
+// Whether the data holds a whole PNG chunk list, from the signature to the end chunk. SDL_image's
+// PNG reader ignores short reads: a chunk that runs past the end of the data has libpng read
+// stale bytes as the next chunk, which can go on forever.
+bool pngChunksFit(const uint8_t* bytes, size_t size) {
+    constexpr size_t SIGNATURE = 8;
+    constexpr size_t FRAMING = 12;  // length, type, CRC
+    if (size < SIGNATURE) return false;
+    size_t at = SIGNATURE;
+    while (size - at >= FRAMING) {
+        const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                                (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+        if (length > 0x7fffffffu || length > size - at - FRAMING) return false;
+        if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) return true;
+        at += FRAMING + length;
+    }
+    return false;
+}
+
+// Four times the largest picture of the game, and past the texture limit of most devices: a larger
+// side is a broken or hostile header that would have the decoder allocate gigabytes.
+constexpr uint32_t MAX_PICTURE_SIDE = 8192;
+
+uint32_t bigEndian(const uint8_t* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The size a PNG's header chunk gives (the format puts it first), or 0 x 0 when it has none.
+std::pair<uint32_t, uint32_t> pngSize(const uint8_t* bytes, size_t size) {
+    if (size < 24 || !std::equal(bytes + 12, bytes + 16, "IHDR")) return {0, 0};
+    return {bigEndian(bytes + 16, 4), bigEndian(bytes + 20, 4)};
+}
+
+// The size a JPEG's frame header gives, or 0 x 0 when the markers before it do not lead there.
+std::pair<uint32_t, uint32_t> jpegSize(const uint8_t* bytes, size_t size) {
+    size_t at = 2;  // after the start-of-image marker
+    while (at + 4 <= size && bytes[at] == 0xFF) {
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > size) break;
+            return {bigEndian(bytes + at + 7, 2), bigEndian(bytes + at + 5, 2)};
+        }
+        at += 2 + bigEndian(bytes + at + 2, 2);
+    }
+    return {0, 0};
 }
 
 // SDL_RWops that appends everything written to a byte vector, so PNGs are encoded in memory.
@@ -88,29 +144,19 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba)
 }
 
 std::unique_ptr<Image> Image::load(const std::string& path) {
-    const std::string full = path.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(path);
-    if (full.empty() || !FileUtils::getInstance().isFileExist(full)) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string full = path.empty() ? std::string() : files.fullPathForFilename(path);
+    if (full.empty() || !files.isFileExist(full)) {
         Log::error("Image: cannot load '", path, "': file not found");
         return nullptr;
     }
-    std::error_code ec;
-    if (std::filesystem::file_size(full, ec) == 0) {
+    const std::vector<uint8_t> bytes = files.getDataFromFile(full);
+    if (bytes.empty()) {
         Log::error("Image: cannot load '", path, "': the file is empty");
         return nullptr;
     }
-    ensureImageLibrary();
-    SDL_Surface* surface = IMG_Load(full.c_str());
-    if (!surface) {
-        Log::error("Image: cannot load '", path, "': not a readable PNG or JPEG picture (", IMG_GetError(), ")");
-        return nullptr;
-    }
-    auto image = imageFromSurface(surface);
-    SDL_FreeSurface(surface);
-    if (!image || image->empty()) {
-        Log::error("Image: cannot load '", path, "': the picture has no pixels");
-        return nullptr;
-    }
-    return image;
+    // Files decode from memory too, so the one path the fuzzer drives is the one the game uses.
+    return loadFromMemory(bytes.data(), bytes.size(), path);
 }
 
 std::unique_ptr<Image> Image::loadFromMemory(const void* data, size_t size, const std::string& nameForLog) {
@@ -120,10 +166,30 @@ std::unique_ptr<Image> Image::loadFromMemory(const void* data, size_t size, cons
     }
     ensureImageLibrary();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!rw) {
+        Log::error("Image: cannot load '", nameForLog, "': ", SDL_GetError());
+        return nullptr;
+    }
+    // Only the two formats the game's pictures come in: the library would otherwise hand any
+    // bytes to whichever of its many decoders claims them.
+    SDL_Surface* surface = nullptr;
+    std::string fault = "neither PNG nor JPEG data";
+    if (IMG_isPNG(rw) && !pngChunksFit(static_cast<const uint8_t*>(data), size)) {
+        fault = "the PNG data is cut short";
+    } else if (IMG_isPNG(rw) || IMG_isJPG(rw)) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        const auto [wide, high] = IMG_isPNG(rw) ? pngSize(bytes, size) : jpegSize(bytes, size);
+        if (wide > MAX_PICTURE_SIDE || high > MAX_PICTURE_SIDE) {
+            fault = std::to_string(wide) + " x " + std::to_string(high) + " is larger than " +
+                    std::to_string(MAX_PICTURE_SIDE) + " on a side";
+        } else {
+            surface = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+            if (!surface) fault = IMG_GetError();
+        }
+    }
+    SDL_RWclose(rw);
     if (!surface) {
-        Log::error("Image: cannot load '", nameForLog, "': not a readable PNG or JPEG picture (", IMG_GetError(),
-                   ")");
+        Log::error("Image: cannot load '", nameForLog, "': not a readable PNG or JPEG picture (", fault, ")");
         return nullptr;
     }
     auto image = imageFromSurface(surface);

@@ -146,6 +146,15 @@ double PropertyList::asNumber(double fallback) const {
     return end == begin ? fallback : value;
 }
 
+int PropertyList::asInt(int fallback) const {
+    const double value = asNumber(fallback);
+    // Converting a double that no int holds is undefined: clamp first.
+    if (std::isnan(value)) return fallback;
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
 bool PropertyList::asBool(bool fallback) const {
     if (type_ == Type::Boolean) return text_ == "true";
     if (type_ == Type::String) {

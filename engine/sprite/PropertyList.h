@@ -41,9 +41,11 @@ public:
 
     // Typed reads with a default for missing or mistyped values. Numbers convert between integer,
     // real and numeric strings; booleans also read "true"/"false" strings and non-zero numbers.
+    // asInt drops the fraction; a number beyond int's range reads as the nearest int, NaN as the
+    // default.
     std::string asString(const std::string& fallback = {}) const;
     double asNumber(double fallback = 0.0) const;
-    int asInt(int fallback = 0) const { return static_cast<int>(asNumber(fallback)); }
+    int asInt(int fallback = 0) const;
     float asFloat(float fallback = 0.f) const { return static_cast<float>(asNumber(fallback)); }
     bool asBool(bool fallback = false) const;
 

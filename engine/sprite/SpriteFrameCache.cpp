@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/sprite/PropertyList.h"
+#include "engine/sprite/SpriteAtlasFile.h"
 #include "engine/sprite/TextureCache.h"
 
 namespace engine {
@@ -43,16 +43,11 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& atlasFile
 
 bool SpriteFrameCache::load(const std::string& atlasFile, Texture2D* texture) {
     if (isSpriteFramesWithFileLoaded(atlasFile)) return true;
-    PropertyList atlas;
-    if (!atlas.load(atlasFile)) return false;
-    const PropertyList& frames = atlas["frames"];
-    if (!frames.isDictionary()) {
-        Log::error("SpriteFrameCache: '", atlasFile, "' has no \"frames\" dictionary");
-        return false;
-    }
+    const std::optional<SpriteAtlasFile> atlas = SpriteAtlasFile::load(atlasFile);
+    if (!atlas) return false;
     if (!texture) {
         // The picture lies beside the atlas unless the search paths find it elsewhere.
-        std::string picture = atlas["metadata"]["textureFileName"].asString();
+        std::string picture = atlas->pictureName();
         if (picture.empty()) picture = withoutExtension(atlasFile) + ".png";
         const std::string full = FileUtils::getInstance().fullPathForFilename(atlasFile);
         const std::string beside = folderOf(full) + picture;
@@ -65,27 +60,12 @@ bool SpriteFrameCache::load(const std::string& atlasFile, Texture2D* texture) {
         }
     }
     auto& names = framesOfFile_[atlasFile];
-    for (const std::string& name : frames.keys()) {
-        const PropertyList& entry = frames[name];
-        const auto rect = PropertyList::parseRect(entry["frame"].asString());
-        if (!entry.isDictionary() || !rect || rect->size.width < 0.f || rect->size.height < 0.f) {
-            Log::error("SpriteFrameCache: '", atlasFile, "': frame '", name, "' has no valid \"frame\" rectangle");
-            continue;
-        }
-        const bool rotated = entry["rotated"].asBool(false);
-        const Vec2 offset = PropertyList::parsePoint(entry["offset"].asString()).value_or(Vec2{});
-        const Size original = PropertyList::parseSize(entry["sourceSize"].asString()).value_or(rect->size);
-        const float texelsWide = rotated ? rect->size.height : rect->size.width;
-        const float texelsHigh = rotated ? rect->size.width : rect->size.height;
-        if (rect->getMinX() < 0.f || rect->getMinY() < 0.f ||
-            rect->getMinX() + texelsWide > static_cast<float>(texture->getPixelsWide()) ||
-            rect->getMinY() + texelsHigh > static_cast<float>(texture->getPixelsHigh())) {
-            Log::error("SpriteFrameCache: '", atlasFile, "': frame '", name, "' lies outside its picture");
-            continue;
-        }
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, *rect, rotated, offset, original);
-        frames_[name] = frame;
-        names.insert(name);
+    const auto frames =
+        atlas->framesWithin(static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+    for (const SpriteAtlasFile::Frame& frame : frames) {
+        frames_[frame.name] =
+            SpriteFrame::createWithTexture(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize);
+        names.insert(frame.name);
     }
     return true;
 }

@@ -155,6 +155,18 @@ TEST_F(GameManagerTest, ATruncatedFileKeepsWhatParsedAndACopyAside) {
     EXPECT_TRUE(manager()->getDinoFounded(2)) << "finds that parsed are not lost";
 }
 
+TEST_F(GameManagerTest, AFileOfWhichNothingParsesKeepsItsCopyAsideThroughLaterSaves) {
+    // A stray byte before the list: no element parses, and two saves in a row must not leave the
+    // copy aside holding the first save's empty document instead of these finds.
+    const std::string unreadable = "<" + progressFile({{1, 1}, {2, 1}});
+    writeProgress(unreadable);
+    manager()->setDinoFounded(3, true);
+    manager()->setDinoFounded(4, true);
+    manager()->updateFoundFile();
+    EXPECT_EQ(read(std::string(GameManager::PROGRESS_FILE) + ".bad"), unreadable);
+    EXPECT_EQ(read(GameManager::PROGRESS_FILE), unreadable) << "nothing readable to write in its place";
+}
+
 TEST_F(GameManagerTest, AWrittenFoundFileHoldsTheEntriesGivenAndKeepsABrokenOneAside) {
     // Created where there was none: one line per entry, in the order given, in the file's format.
     ASSERT_TRUE(GameManager::writeFoundFile({{3, false}, {1, true}, {2, false}}));

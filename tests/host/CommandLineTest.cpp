@@ -75,7 +75,7 @@ TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
     const std::string help = CommandLine::helpText("ossavale");
     for (const char* option :
          {"--headless", "--size", "--assets", "--data", "--language", "--app-version", "--seed", "--clock", "--script",
-          "--trace", "--shots", "--photos", "--frames", "--showcase", "--help"}) {
+          "--trace", "--shots", "--photos", "--frames", "--showcase", "--monkey", "--monkey-replay", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -125,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"--script", ""}, "--script needs a non-empty value"},
                       BadCommandLine{{"--trace="}, "--trace needs a non-empty value"},
                       BadCommandLine{{"--headless", "--frames"}, "--frames needs a value"},
+                      BadCommandLine{{"--headless", "--monkey", "0"}, "--monkey wants a whole number of events above 0"},
+                      BadCommandLine{{"--headless", "--monkey-replay", "-3"}, "--monkey-replay wants the index"},
+                      BadCommandLine{{"--monkey", "10"}, "--monkey and --monkey-replay run headless"},
+                      BadCommandLine{{"--headless", "--monkey", "10", "--script", "a.jsonl"}, "without a script"},
                       BadCommandLine{{"--stencil-bits", "9"}, "--stencil-bits wants a number of stencil bits"},
                       BadCommandLine{{"--stencil-bits", "-1"}, "--stencil-bits wants"}));
 

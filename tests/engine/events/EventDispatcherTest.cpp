@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -357,6 +358,23 @@ TEST_F(EventDispatcherTest, ReRegisteringKeepsAClaimedTouch) {
 
 // --- Pausing, running state and the disabled dispatcher ---------------------------------------------
 
+TEST_F(EventDispatcherTest, TouchTargetsAreTheNodesWhoseTouchListenersWouldBeCalled) {
+    onNode("A");
+    onNode("A1");
+    onNode("B")->setEnabled(false);
+    onNode("C");
+    dispatcher->pauseEventListenersForTarget(nodes["C"]);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](KeyCode, Event*) {};
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, nodes["A2"]);
+    onNode("A");  // a second listener on the same node names it once
+    std::vector<Node*> targets = dispatcher->getTouchTargets();
+    std::sort(targets.begin(), targets.end());
+    std::vector<Node*> expected{nodes["A"], nodes["A1"]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(targets, expected) << "not the disabled, the paused, or a keyboard listener's node";
+}
+
 TEST_F(EventDispatcherTest, PausingANodeTreeSilencesItsListeners) {
     for (const char* name : {"A", "A1", "A2", "B"}) onNode(name);
     dispatcher->pauseEventListenersForTarget(nodes["A"], true);
@@ -427,6 +445,7 @@ TEST_F(EventDispatcherTest, OtherRunningTreesComeAfterTheRunningScene) {
 TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothingAndForgetsFinishedTouches) {
     auto* listener = onNode("B", true, true);
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](KeyCode, Event*) {};
     keys->onKeyReleased = [this](KeyCode, Event*) { log.push_back("key"); };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, nodes["A"]);
     dispatcher->addCustomEventListener("ping", [this](EventCustom*) { log.push_back("ping"); });
@@ -455,6 +474,7 @@ TEST_F(EventDispatcherTest, TurningTheDispatcherOffMidEventStopsItThere) {
     };
     onNode("A", true, false);
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](KeyCode, Event*) {};
     keys->onKeyReleased = [this](KeyCode, Event*) {
         log.push_back("key1");
         dispatcher->setEnabled(false);
@@ -572,6 +592,7 @@ TEST_F(EventDispatcherTest, CustomEventsReachOnlyTheirName) {
 TEST_F(EventDispatcherTest, RemoveByTypeAndRemoveAll) {
     onNode("A");
     auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](KeyCode, Event*) {};
     keys->onKeyReleased = [this](KeyCode, Event*) { log.push_back("key"); };
     dispatcher->addEventListenerWithFixedPriority(keys, -1);
     dispatcher->addCustomEventListener("x", [this](EventCustom*) { log.push_back("x"); });

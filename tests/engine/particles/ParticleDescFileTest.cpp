@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NegativeFinishSize", plist("<key>finishParticleSize</key><real>-2</real>"), "finishParticleSize"},
         BadCase{"NegativeRate", plist("<key>emissionRate</key><real>-3</real>"), "emissionRate"},
         BadCase{"BadBlendFactor", plist("<key>blendFuncSource</key><integer>5</integer>"), "not a GL blend factor"},
+        BadCase{"NegativeBlendFactor", plist("<key>blendFuncDestination</key><integer>-1</integer>"),
+                "blendFuncDestination 4294967295 is not a GL blend factor"},
         BadCase{"NumberForTexture", plist("<key>textureFileName</key><real>1</real>"), "needs a <string>"}),
     [](const testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 
