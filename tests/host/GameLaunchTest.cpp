@@ -163,7 +163,9 @@ TEST_F(GameLaunchTest, TheSameRunTwiceGivesTheSameTrace) {
     fs::remove_all(dir_ / "data");
     fs::create_directories(dir_ / "data");
     ASSERT_EQ(play(kToHome), 0) << output();
-    EXPECT_EQ(first, trace_);
+    ASSERT_EQ(first.size(), trace_.size());
+    // The first line that differs names the fault better than the whole trace would.
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], trace_[i]) << "line " << i;
 }
 
 }  // namespace

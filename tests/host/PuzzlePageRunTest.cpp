@@ -229,6 +229,7 @@ class PuzzlePageAspectTest : public PuzzlePageRunTest, public testing::WithParam
 
 TEST_P(PuzzlePageAspectTest, SolvedInEveryAspectClass) {
     const std::string size = GetParam();
+    if (std::getenv("OSSAVALE_SKIP_SLOW") && size != "1024x768") GTEST_SKIP() << "OSSAVALE_SKIP_SLOW";
     const std::string drags = solvingDrags(size);
     ASSERT_GT(pieces_, 1u);
     ASSERT_EQ(play(std::string(kToBoard) + "{\"shot\": \"board.png\"}\n" + drags +
