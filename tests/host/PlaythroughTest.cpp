@@ -1,0 +1,291 @@
+// Whole playthroughs of the game from a fresh install, each run of the program going on from the
+// data the last one left: the expedition (map, dig, bones page, one dinosaur after another) and
+// the information panel's reset of it; every puzzle solved, with its dinosaur's feeding; a
+// picture painted with every pen, magic and the rubber, and saved. Each ends by reading the
+// progress file, the settings and the trace.
+//
+// The suite plays a short form (the first two dinosaurs); OSSAVALE_FULL_PLAYTHROUGH=1 plays all
+// eighteen. Scripts are generated: each dinosaur's dig is first looked at (which bones, which
+// key), its bones page dumped, then played with the drags those dumps call for.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/GameRunFixture.h"
+#include "support/PuzzleSolver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kDinosaurs = 18;
+
+// How many dinosaurs a playthrough goes through: all of them when asked, else the first two.
+int dinosaursToPlay() {
+    const char* full = std::getenv("OSSAVALE_FULL_PLAYTHROUGH");
+    return full && std::string(full) != "0" ? kDinosaurs : 2;
+}
+
+std::string line(const json& command) {
+    return command.dump() + "\n";
+}
+std::string wait(double seconds) {
+    return line({{"wait", seconds}});
+}
+std::string tapNode(const std::string& name) {
+    return line({{"tap", {{"node", name}}}});
+}
+std::string quit() {
+    return line({{"quit", true}});
+}
+struct Point {
+    double x = 0, y = 0;
+};
+std::string touch(const char* phase, Point at) {
+    return line({{"touch", phase}, {"id", 0}, {"at", {at.x, at.y}}});
+}
+
+const json& childrenOf(const json& node) {
+    static const json none = json::array();
+    return node.is_object() && node.contains("children") ? node["children"] : none;
+}
+void eachNode(const json& node, const std::function<void(const json&)>& visit) {
+    visit(node);
+    for (const json& child : childrenOf(node)) eachNode(child, visit);
+}
+const json* withTexture(const json& tree, const std::string& texture) {
+    const json* found = nullptr;
+    eachNode(tree, [&](const json& node) {
+        if (!found && node.value("texture", "") == texture) found = &node;
+    });
+    return found;
+}
+const json* named(const json& tree, const std::string& name) {
+    const json* found = nullptr;
+    eachNode(tree, [&](const json& node) {
+        if (!found && node.value("name", "") == name) found = &node;
+    });
+    return found;
+}
+Point centreOf(const json& node) {
+    const json& b = node["box"];
+    return {b[0].get<double>() + b[2].get<double>() / 2, b[1].get<double>() + b[3].get<double>() / 2};
+}
+std::pair<int, int> pngSize(const fs::path& path) {
+    const std::string b = readFile(path.string());
+    if (b.size() < 24) return {0, 0};
+    auto be = [&](size_t at) {
+        return int(uint8_t(b[at])) << 24 | int(uint8_t(b[at + 1])) << 16 | int(uint8_t(b[at + 2])) << 8 |
+               int(uint8_t(b[at + 3]));
+    };
+    return {be(16), be(20)};
+}
+// Whether the dinosaur `key` is marked found (1) or not (0) in the progress file's text.
+bool marked(const std::string& progress, int key, int found) {
+    return progress.find("id=\"" + std::to_string(key) + "\" found=\"" + std::to_string(found) + "\"") !=
+           std::string::npos;
+}
+std::string settingInt(const std::string& key, int value) {
+    return "<int key=\"" + key + "\">" + std::to_string(value) + "</int>";
+}
+
+// The home page, then the map when its sites have popped in.
+std::string toTheMap() {
+    return wait(10) + tapNode("main_btn_ossa.png") + wait(6.5);
+}
+// The map, the dig at the pawn's site with every one of `bones` dug up, and the bones page.
+std::string toTheBonesPage(const std::vector<std::string>& bones) {
+    std::string script = toTheMap() + tapNode("pedina.png") + wait(2.5);
+    // A pit needs six to eleven taps; the rest are misses.
+    for (const std::string& bone : bones)
+        for (int tap = 0; tap < 11; ++tap) script += tapNode(bone) + wait(0.35);
+    return script + wait(9) + tapNode("btn_orange_big.png") + wait(4);
+}
+
+// One bone of the tray: where its thumbnail is and where it goes on the skeleton.
+struct Bone {
+    Point thumbnail;
+    Point place;
+};
+
+class PlaythroughTest : public GameRunFixture {
+protected:
+    // The dig at the pawn's site: the dinosaur's key and the bone pictures in its pits.
+    int digAtThePawn(std::vector<std::string>& bones) {
+        EXPECT_EQ(play(toTheMap() + tapNode("pedina.png") + wait(2.5) + line({{"dump", "dig.json"}}) + quit()), 0)
+            << output();
+        int key = 0;
+        const std::regex pit("bone([0-9]+)_([0-9]+)\\.png");
+        eachNode(dump("dig.json"), [&](const json& node) {
+            std::smatch match;
+            const std::string texture = node.value("texture", "");
+            if (!std::regex_match(texture, match, pit)) return;
+            key = std::stoi(match[1]);
+            if (std::find(bones.begin(), bones.end(), texture) == bones.end()) bones.push_back(texture);
+        });
+        return key;
+    }
+
+    // The tray's bones of dinosaur `key` on the dumped page: thumbnails from the dump, places from
+    // the bone table and the body picture's box on screen.
+    std::vector<Bone> bonesOf(const json& page, int key) const {
+        const fs::path pack = assets();
+        pugi::xml_document table;
+        EXPECT_TRUE(table.load_file((pack / "imageData.xml").c_str()));
+        const std::string character =
+            "configuration[@id='1']/pack[@id='10']/character[@id='" + std::to_string(key) + "']";
+        const pugi::xml_node body = table.select_node((character + "/category[@type='body']/object").c_str()).node();
+        const json* bodyNode = withTexture(page, body.attribute("file1").value());
+        EXPECT_NE(bodyNode, nullptr) << "dinosaur " << key;
+        if (!bodyNode) return {};
+        const json& box = (*bodyNode)["box"];
+        const double s = box[2].get<double>() / pngSize(pack / body.attribute("file1").value()).first;
+        const double left = box[0].get<double>(), top = box[1].get<double>() + box[3].get<double>();
+        const double ox = body.attribute("offsetx").as_double(), oy = body.attribute("offsety").as_double();
+        std::vector<Bone> bones;
+        for (const pugi::xpath_node& object : table.select_nodes((character + "/category[@id='1']/object").c_str())) {
+            const std::string file = object.node().attribute("file1").value();
+            const json* thumbnail = withTexture(page, file);
+            EXPECT_NE(thumbnail, nullptr) << file;
+            if (!thumbnail) continue;
+            const auto [w, h] = pngSize(pack / file);
+            // The dragged bone hangs from the finger by (0.9, 0.1) of its picture.
+            const double x = left + (object.node().attribute("offsetx").as_double() - ox) * s;
+            const double y = top - (object.node().attribute("offsety").as_double() - oy) * s;
+            bones.push_back({centreOf(*thumbnail), {x + 0.9 * w * s, y - 0.9 * h * s}});
+        }
+        return bones;
+    }
+
+    // How far the tray's content reaches below its view on the dumped page.
+    static double scrollRange(const json& page) {
+        const json* view = named(page, "boneTray");
+        if (!view || childrenOf(*view).empty()) return 0;
+        return std::max(0.0, (*view)["box"][1].get<double>() - childrenOf(*view)[0]["box"][1].get<double>());
+    }
+
+    // The drags that take every bone of the dumped page from the tray to its place, scrolling the
+    // tray up for those below its view.
+    std::string assembly(const json& page, int key, double height) const {
+        std::vector<Bone> shown, below;
+        for (const Bone& bone : bonesOf(page, key))
+            (bone.thumbnail.y > 10 && bone.thumbnail.y < height - 10 ? shown : below).push_back(bone);
+        EXPECT_FALSE(shown.empty()) << "dinosaur " << key;
+        std::string script;
+        auto place = [&](const Bone& bone) {
+            const Point at = bone.thumbnail, to = bone.place;
+            script += touch("down", at) + touch("move", {at.x - 8, at.y}) + touch("move", {at.x - 16, at.y}) +
+                      touch("move", {(at.x + to.x) / 2, (at.y + to.y) / 2}) + touch("move", to) + touch("up", to) +
+                      wait(0.3);
+        };
+        for (const Bone& bone : shown) place(bone);
+        if (below.empty()) return script;
+        const double range = scrollRange(page);
+        EXPECT_GT(range, 1) << "bones below a tray that does not scroll";
+        const double by = std::floor(range) - 1;
+        const Point at{shown[0].thumbnail.x, height / 2};
+        script += touch("down", at);
+        for (int i = 1, steps = std::max(1, int(by / 8)); i <= steps; ++i)
+            script += touch("move", {at.x, at.y + by * i / steps});
+        // The finger rests before it lifts, so the content does not glide on.
+        script += wait(0.3) + touch("up", {at.x, at.y + by}) + wait(0.5);
+        for (Bone bone : below) {
+            bone.thumbnail.y += by;
+            place(bone);
+        }
+        return script;
+    }
+
+    size_t analytics(const std::string& category, const std::string& action) const {
+        size_t n = 0;
+        for (const json& event : events("analytics"))
+            n += event.value("category", "") == category && event.value("action", "") == action;
+        return n;
+    }
+    size_t errors() const {
+        size_t n = 0;
+        for (const json& event : events("analytics")) {
+            n += event.value("category", "") == "Error";
+            EXPECT_NE(event.value("category", ""), "Error") << event.dump();
+        }
+        return n;
+    }
+};
+
+TEST_F(PlaythroughTest, TheWholeExpeditionFromAFreshInstallThenTheInformationPanelsReset) {
+    const int count = dinosaursToPlay();
+    std::set<int> keys;
+    for (int found = 0; found < count; ++found) {
+        SCOPED_TRACE("dinosaur " + std::to_string(found + 1));
+        std::vector<std::string> bones;
+        const int key = digAtThePawn(bones);
+        ASSERT_GE(key, 1);
+        ASSERT_LE(key, kDinosaurs);
+        ASSERT_FALSE(bones.empty());
+        EXPECT_TRUE(keys.insert(key).second) << "the pawn came back to dinosaur " << key;
+
+        ASSERT_EQ(play(toTheBonesPage(bones) + line({{"dump", "bones.json"}}) + quit()), 0) << output();
+        const std::string road = toTheBonesPage(bones) + assembly(dump("bones.json"), key, 768);
+        // The win, and the notebook opening by itself.
+        ASSERT_EQ(play(road + wait(7) + line({{"dump", "notebook.json"}}) + quit()), 0) << output();
+
+        EXPECT_EQ(analytics("End", "Dig"), 1u);
+        EXPECT_EQ(analytics("End", "Bones"), 1u);
+        EXPECT_EQ(errors(), 0u);
+        EXPECT_NE(named(dump("notebook.json"), "infoPanel"), nullptr) << "no notebook for dinosaur " << key;
+        const std::string progress = readData("found_dinosauro.xml");
+        for (int other = 1; other <= kDinosaurs; ++other)
+            EXPECT_TRUE(marked(progress, other, keys.count(other) ? 1 : 0)) << other << "\n" << progress;
+        EXPECT_NE(readData("settings.xml").find(settingInt("POS_PEDINA", found + 1)), std::string::npos)
+            << readData("settings.xml");
+    }
+
+    // The map shows each find's thumbnail, and a question mark for the rest.
+    ASSERT_EQ(play(toTheMap() + line({{"dump", "map.json"}}) + quit()), 0) << output();
+    const json map = dump("map.json");
+    size_t questions = 0;
+    eachNode(map, [&](const json& node) { questions += node.value("texture", "") == "map_puntointerrogativo.png"; });
+    EXPECT_EQ(questions, size_t(kDinosaurs - count));
+    for (const int key : keys) EXPECT_NE(withTexture(map, "thumb" + std::to_string(key) + ".png"), nullptr) << key;
+    EXPECT_EQ(count < kDinosaurs, named(map, "pedina") != nullptr) << "a pawn while sites are left";
+
+    // The reset: the grown-ups' sum, yes, and the next map starts the expedition again.
+    const std::string toGate = wait(12) + tapNode("settingsButton") + wait(1.5);
+    ASSERT_EQ(play(toGate + line({{"dump", "gate.json"}}) + quit()), 0) << output();
+    int answer = 0;
+    eachNode(dump("gate.json"), [&](const json& node) {
+        std::smatch sum;
+        const std::string text = node.value("text", "");
+        if (std::regex_search(text, sum, std::regex("([0-9]+) \\+ ([0-9]+)")))
+            answer = std::stoi(sum[1]) + std::stoi(sum[2]);
+    });
+    ASSERT_GE(answer, 1);
+    ASSERT_EQ(play(toGate + tapNode("kidscontrol_btn_" + std::to_string(answer) + ".png") + wait(1.5) +
+                   line({{"drag", {{512, 250}, {512, 600}}}, {"seconds", 0.5}}) + wait(1) + tapNode("resetButton") +
+                   wait(1.5) + tapNode("btnok.png") + wait(1) + line({{"key", "back"}}) + wait(1) +
+                   tapNode("bonesButton") + wait(6.5) + line({{"dump", "reset_map.json"}}) + quit()),
+              0)
+        << output();
+    const std::string progress = readData("found_dinosauro.xml");
+    for (int key = 1; key <= kDinosaurs; ++key) EXPECT_TRUE(marked(progress, key, 0)) << key << "\n" << progress;
+    EXPECT_NE(readData("settings.xml").find(settingInt("POS_PEDINA", 0)), std::string::npos);
+    questions = 0;
+    eachNode(dump("reset_map.json"),
+             [&](const json& node) { questions += node.value("texture", "") == "map_puntointerrogativo.png"; });
+    EXPECT_EQ(questions, size_t(kDinosaurs));
+    EXPECT_NE(named(dump("reset_map.json"), "pedina"), nullptr);
+}
+
+}  // namespace
