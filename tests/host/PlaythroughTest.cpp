@@ -288,4 +288,63 @@ TEST_F(PlaythroughTest, TheWholeExpeditionFromAFreshInstallThenTheInformationPan
     EXPECT_NE(named(dump("reset_map.json"), "pedina"), nullptr);
 }
 
+// Home, the puzzle menu once its buttons are in, the dinosaur's puzzle, the board after its scatter.
+std::string toTheBoard(int dinosaur) {
+    return wait(10) + tapNode("main_btn_puzzle.png") + wait(4) + tapNode("btn" + std::to_string(dinosaur) + ".png") +
+           wait(4) + line({{"dump", "board.json"}});
+}
+// A finger put down at `from` and moved to `to` a frame at a time.
+std::string fingerTo(Point from, Point to, int steps = 20) {
+    std::string lines = touch("down", from);
+    for (int i = 1; i <= steps; ++i) {
+        const double f = double(i) / steps;
+        lines += wait(1.0 / 60.0) + touch("move", {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    return lines;
+}
+
+TEST_F(PlaythroughTest, EveryPuzzleSolvedAndItsDinosaurFed) {
+    // The same wall clock every run, so the same board.
+    const std::string clock = "--clock 1800000000.25";
+    const int count = dinosaursToPlay();
+    for (int dinosaur = 1; dinosaur <= count; ++dinosaur) {
+        SCOPED_TRACE("dinosaur " + std::to_string(dinosaur));
+        ASSERT_EQ(play(toTheBoard(dinosaur) + quit(), clock), 0) << output();
+        std::string error;
+        const auto drags = PuzzleSolver::solve(assets(), dinosaur, (dir_ / "shots" / "board.json").string(), error);
+        ASSERT_FALSE(drags.empty()) << error;
+        // The celebration, the creature's entry and the first food's fall.
+        const std::string solved = toTheBoard(dinosaur) + PuzzleSolver::script(drags) + wait(2.5);
+        ASSERT_EQ(play(solved + line({{"dump", "feeding.json"}}) + quit(), clock), 0) << output();
+        ASSERT_EQ(events("feeding").size(), 1u) << "the feeding started";
+        const Point mouth{events("feeding")[0]["mouth"][0].get<double>(),
+                          events("feeding")[0]["mouth"][1].get<double>()};
+        const json feeding = dump("feeding.json");
+        const json* food = named(feeding, "plateFood");
+        ASSERT_NE(food, nullptr);
+
+        // The food carried to the mouth and held there until it is eaten.
+        ASSERT_EQ(play(solved + fingerTo(centreOf(*food), mouth) + wait(2.25) + touch("up", mouth) + wait(2) +
+                           line({{"dump", "fed.json"}}) + quit(),
+                       clock),
+                  0)
+            << output();
+        EXPECT_EQ(analytics("Start", "Puzzle"), 1u);
+        EXPECT_EQ(analytics("End", "Puzzle"), 1u);
+        EXPECT_EQ(errors(), 0u);
+        size_t snaps = 0, crunches = 0;
+        for (const std::string& file : soundsStarted()) crunches += file == "crunch1.mp3";
+        for (const json& event : events("analytics"))
+            snaps += event.value("category", "") == "End" && event.value("label", "") == std::to_string(dinosaur);
+        EXPECT_EQ(snaps, 1u) << "the end names the dinosaur";
+        EXPECT_EQ(crunches, 12u) << "the food was eaten";
+        const json fed = dump("fed.json");
+        EXPECT_NE(named(fed, "plateFood"), nullptr) << "a new food came";
+    }
+    // Puzzles find nothing on the expedition; the first run is over.
+    EXPECT_EQ(readData("found_dinosauro.xml").find("found=\"1\""), std::string::npos);
+    EXPECT_NE(readData("settings.xml").find("<bool key=\"UDEF_FIRSTRUN\">false</bool>"), std::string::npos)
+        << readData("settings.xml");
+}
+
 }  // namespace
