@@ -18,10 +18,12 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Image.h"
 #include "host/GameRunFixture.h"
 #include "support/PuzzleSolver.h"
 
@@ -345,6 +347,81 @@ TEST_F(PlaythroughTest, EveryPuzzleSolvedAndItsDinosaurFed) {
     EXPECT_EQ(readData("found_dinosauro.xml").find("found=\"1\""), std::string::npos);
     EXPECT_NE(readData("settings.xml").find("<bool key=\"UDEF_FIRSTRUN\">false</bool>"), std::string::npos)
         << readData("settings.xml");
+}
+
+// A finger on the pen column moved by `dy` points, resting before it lifts (so it does not glide).
+std::string scrollPens(double dy) {
+    const Point at{1010, dy > 0 ? 250.0 : 650.0};
+    std::string script = touch("down", at);
+    for (int i = 1; i <= 20; ++i) script += wait(1.0 / 60.0) + touch("move", {at.x, at.y + dy * i / 20});
+    return script + wait(0.4) + touch("up", {at.x, at.y + dy}) + wait(0.5);
+}
+// A short stroke in the bottom margin, under the drawing, centred on x.
+std::string stroke(double x) {
+    return line({{"drag", {{x - 10, 40}, {x + 10, 40}}}, {"seconds", 0.3}});
+}
+
+TEST_F(PlaythroughTest, APicturePaintedWithEveryPenMagicAndTheRubberThenSaved) {
+    constexpr int kPens = 16;
+    constexpr int kRubber = 17;
+    // Clear of the tool bar in the bottom-right corner.
+    auto strokeX = [](int pen) { return 30.0 + 36.0 * (pen - 1); };
+    std::string script = wait(10) + tapNode("main_btn_puzzle.png") + wait(3) + tapNode("btn1.png") + wait(3) +
+                         tapNode("btn_paint.png") + wait(4) + line({{"shot", "blank.png"}});
+    auto usePen = [&](int pen) { script += tapNode("pen" + std::to_string(pen)) + wait(0.6) + stroke(strokeX(pen)); };
+    // The column shows the middle pens; it scrolls for the last ones, then for the first.
+    for (int pen = 5; pen <= 12; ++pen) usePen(pen);
+    script += scrollPens(320);
+    for (int pen = 13; pen <= kPens; ++pen) usePen(pen);
+    script += scrollPens(-640);
+    for (int pen = 1; pen <= 4; ++pen) usePen(pen);
+    script += line({{"shot", "pens.png"}});
+    // Magic on: a stroke begun beside the drawing paints there too.
+    script += tapNode("magicButton") + wait(0.3) + line({{"drag", {{50, 250}, {50, 500}}}, {"seconds", 0.5}});
+    // The rubber over the first four strokes.
+    script += tapNode("pen" + std::to_string(kRubber)) + wait(0.6) +
+              line({{"drag", {{strokeX(1) - 15, 40}, {strokeX(4) + 15, 40}}}, {"seconds", 0.6}}) +
+              line({{"shot", "rubbed.png"}}) + tapNode("saveButton") + wait(5) + quit();
+    ASSERT_EQ(play(script), 0) << output();
+
+    const auto blank = engine::Image::load((dir_ / "shots" / "blank.png").string());
+    const auto pens = engine::Image::load((dir_ / "shots" / "pens.png").string());
+    const auto rubbed = engine::Image::load((dir_ / "shots" / "rubbed.png").string());
+    ASSERT_TRUE(blank && pens && rubbed);
+    // Pixels from the bottom-left, in points of the 1024 x 768 run.
+    auto at = [](const engine::Image& image, double x, double y) {
+        return image.pixel(int(x), image.height() - 1 - int(y));
+    };
+    auto same = [](engine::Color4B a, engine::Color4B b, int tolerance) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    };
+    std::set<std::tuple<int, int, int>> colours;
+    for (int pen = 1; pen <= kPens; ++pen) {
+        const engine::Color4B c = at(*pens, strokeX(pen), 40);
+        EXPECT_FALSE(same(c, at(*blank, strokeX(pen), 40), 20)) << "pen " << pen << " painted nothing";
+        colours.insert({c.r / 16, c.g / 16, c.b / 16});
+    }
+    EXPECT_GE(colours.size(), size_t(kPens) - 2) << "the pens paint colours of their own";
+    for (int pen = 1; pen <= 4; ++pen)
+        EXPECT_TRUE(same(at(*rubbed, strokeX(pen), 40), at(*blank, strokeX(pen), 40), 6)) << "rubbed out " << pen;
+    EXPECT_TRUE(same(at(*rubbed, strokeX(8), 40), at(*pens, strokeX(8), 40), 6)) << "the rubber stayed on its way";
+    EXPECT_FALSE(same(at(*rubbed, 50, 380), at(*blank, 50, 380), 20)) << "magic painted beside the drawing";
+
+    // Saved: the picture is in the photos.
+    size_t photos = 0;
+    if (fs::exists(dir_ / "shots" / "photos"))
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ / "shots" / "photos")) ++photos;
+    EXPECT_EQ(photos, 1u);
+    size_t screenshots = 0;
+    for (const json& call : events("bridge")) screenshots += call["op"] == "takeScreenshot";
+    EXPECT_EQ(screenshots, 1u);
+    size_t suns = 0;
+    for (const std::string& file : soundsStarted()) suns += file == "sole.mp3";
+    EXPECT_EQ(suns, 1u) << "magic's sound";
+    EXPECT_EQ(errors(), 0u);
+    EXPECT_NE(readData("settings.xml").find("<bool key=\"MAGIC_BORDER_DISABLED\">false</bool>"), std::string::npos)
+        << readData("settings.xml");
+    EXPECT_EQ(readData("found_dinosauro.xml").find("found=\"1\""), std::string::npos);
 }
 
 }  // namespace
