@@ -107,13 +107,17 @@ std::string settingInt(const std::string& key, int value) {
 std::string toTheMap() {
     return wait(10) + tapNode("main_btn_ossa.png") + wait(6.5);
 }
-// The map, the dig at the pawn's site with every one of `bones` dug up, and the bones page.
-std::string toTheBonesPage(const std::vector<std::string>& bones) {
-    std::string script = toTheMap() + tapNode("pedina.png") + wait(2.5);
+// Every one of `bones` dug up at the dig, then on to the bones page.
+std::string digUp(const std::vector<std::string>& bones) {
+    std::string script;
     // A pit needs six to eleven taps; the rest are misses.
     for (const std::string& bone : bones)
         for (int tap = 0; tap < 11; ++tap) script += tapNode(bone) + wait(0.35);
     return script + wait(9) + tapNode("btn_orange_big.png") + wait(4);
+}
+// The map, the dig at the pawn's site with every one of `bones` dug up, and the bones page.
+std::string toTheBonesPage(const std::vector<std::string>& bones) {
+    return toTheMap() + tapNode("pedina.png") + wait(2.5) + digUp(bones);
 }
 
 // One bone of the tray: where its thumbnail is and where it goes on the skeleton.
@@ -125,8 +129,9 @@ struct Bone {
 class PlaythroughTest : public GameRunFixture {
 protected:
     // The dig at the pawn's site: the dinosaur's key and the bone pictures in its pits.
-    int digAtThePawn(std::vector<std::string>& bones) {
-        EXPECT_EQ(play(toTheMap() + tapNode("pedina.png") + wait(2.5) + line({{"dump", "dig.json"}}) + quit()), 0)
+    int digAtThePawn(std::vector<std::string>& bones, const std::string& options = "") {
+        EXPECT_EQ(play(toTheMap() + tapNode("pedina.png") + wait(2.5) + line({{"dump", "dig.json"}}) + quit(), options),
+                  0)
             << output();
         int key = 0;
         const std::regex pit("bone([0-9]+)_([0-9]+)\\.png");
@@ -422,6 +427,57 @@ TEST_F(PlaythroughTest, APicturePaintedWithEveryPenMagicAndTheRubberThenSaved) {
     EXPECT_NE(readData("settings.xml").find("<bool key=\"MAGIC_BORDER_DISABLED\">false</bool>"), std::string::npos)
         << readData("settings.xml");
     EXPECT_EQ(readData("found_dinosauro.xml").find("found=\"1\""), std::string::npos);
+}
+
+// Not a check of its own: the shots tools/page-sheet lays out. With OSSAVALE_PAGE_SHEET=DIR and
+// OSSAVALE_PAGE_SHEET_RUN=WxH_LANG, every page at that size and in that language is shot into
+// DIR/WxH_LANG/PAGE.png, on the same roads the playthroughs take.
+TEST_F(PlaythroughTest, ShotsOfEveryPageForThePageSheet) {
+    const char* sheet = std::getenv("OSSAVALE_PAGE_SHEET");
+    const char* run = std::getenv("OSSAVALE_PAGE_SHEET_RUN");
+    if (!sheet || !run) GTEST_SKIP() << "OSSAVALE_PAGE_SHEET and OSSAVALE_PAGE_SHEET_RUN name the shots to take";
+    const std::string name = run, size = name.substr(0, name.find('_')), language = name.substr(name.find('_') + 1);
+    const double height = std::stod(size.substr(size.find('x') + 1));
+    const fs::path out = fs::path(sheet) / name;
+    fs::create_directories(out);
+    const std::string options = "--size " + size + " --language " + language + " --clock 1800000000.25";
+    auto shoot = [&](const std::string& script) {
+        ASSERT_EQ(play(script + quit(), options), 0) << output();
+        for (const auto& entry : fs::directory_iterator(dir_ / "shots"))
+            if (entry.path().extension() == ".png")
+                fs::copy(entry.path(), out / entry.path().filename(), fs::copy_options::overwrite_existing);
+    };
+    auto shot = [](const std::string& page) { return line({{"shot", page + ".png"}}); };
+
+    shoot(wait(7) + shot("splash") + wait(3) + shot("home") + tapNode("main_btn_puzzle.png") + wait(4) +
+          shot("puzzle_menu"));
+    // The information panel, past the grown-ups' sum.
+    const std::string toGate = wait(12) + tapNode("settingsButton") + wait(1.5);
+    shoot(toGate + line({{"dump", "gate.json"}}));
+    int answer = 0;
+    eachNode(dump("gate.json"), [&](const json& node) {
+        std::smatch sum;
+        const std::string text = node.value("text", "");
+        if (std::regex_search(text, sum, std::regex("([0-9]+) \\+ ([0-9]+)")))
+            answer = std::stoi(sum[1]) + std::stoi(sum[2]);
+    });
+    shoot(toGate + tapNode("kidscontrol_btn_" + std::to_string(answer) + ".png") + wait(1.5) + shot("info_panel"));
+    // The puzzle, its paint page, and the feeding once it is solved.
+    shoot(toTheBoard(1) + shot("puzzle") + tapNode("btn_paint.png") + wait(4) + shot("paint"));
+    std::string error;
+    const auto drags = PuzzleSolver::solve(assets(), 1, (dir_ / "shots" / "board.json").string(), error);
+    ASSERT_FALSE(drags.empty()) << error;
+    shoot(toTheBoard(1) + PuzzleSolver::script(drags) + wait(3.5) + shot("feeding"));
+    // The expedition: the map, the dig, the bones page and the notebook after the win.
+    freshData();
+    std::vector<std::string> bones;
+    const int key = digAtThePawn(bones, options);
+    ASSERT_GE(key, 1);
+    ASSERT_EQ(play(toTheBonesPage(bones) + line({{"dump", "bones.json"}}) + quit(), options), 0) << output();
+    const std::string assembled = assembly(dump("bones.json"), key, height);
+    freshData();
+    shoot(toTheMap() + shot("map") + tapNode("pedina.png") + wait(2.5) + shot("dig") + digUp(bones) + shot("bones") +
+          assembled + wait(7) + shot("notebook"));
 }
 
 }  // namespace
