@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/ProgramRun.h"
+#include "host/GameRunFixture.h"
 
 namespace {
 
@@ -65,37 +65,13 @@ void collect(const json& node, const std::string& textureStart, std::vector<cons
     for (const json& child : childrenOf(node)) collect(child, textureStart, out);
 }
 
-class ExpeditionRunTest : public ::testing::Test {
+class ExpeditionRunTest : public GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-expedition-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (const char* keep = std::getenv("OSSAVALE_KEEP_SHOTS")) {
-            std::error_code ignored;
-            fs::copy(dir_ / "shots", keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
-        }
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     // A headless run of `script` on a fresh data folder at `size`; returns the exit code.
     int play(const std::string& script, const std::string& size = "1024x768") {
-        fs::remove_all(dir_ / "data");
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "script.jsonl") << script;
-        const int code = runProgram("--headless --size " + size + " --assets " + std::string(OSSAVALE_BINARY_DIR) +
-                                        "/assets --data " + (dir_ / "data").string() + " --script " +
-                                        (dir_ / "script.jsonl").string() + " --shots " + (dir_ / "shots").string() +
-                                        " --trace " + (dir_ / "trace.jsonl").string() + " --seed 5",
-                                    (dir_ / "out.txt").string());
-        trace_ = readTrace((dir_ / "trace.jsonl").string());
-        return code;
+        freshData();
+        return GameRunFixture::play(script, "--size " + size);
     }
-    std::string output() const { return readFile((dir_ / "out.txt").string()); }
-    json dump(const std::string& name) const { return json::parse(readFile((dir_ / "shots" / name).string())); }
     // Sounds started, with the game time they started at.
     std::vector<std::pair<double, std::string>> sounds() const {
         std::vector<std::pair<double, std::string>> out;
@@ -119,9 +95,6 @@ protected:
             if (scene["type"] == "Scene") shown.push_back(scene["content"].at(0));
         return shown;
     }
-
-    fs::path dir_;
-    std::vector<json> trace_;
 };
 
 TEST_F(ExpeditionRunTest, AWholeDigFromTheMapToTheBonesPage) {

@@ -10,57 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/ProgramRun.h"
+#include "host/GameRunFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class GameLaunchTest : public ::testing::Test {
+class GameLaunchTest : public GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-game-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    GameLaunchTest() { seed_ = 3; }
 
-    // A headless game run of `script` on this test's data folder; returns the exit code.
-    int play(const std::string& script, const std::string& extra = "") {
-        std::ofstream(dir_ / "script.jsonl") << script;
-        const int code = runProgram("--headless --assets " + std::string(OSSAVALE_BINARY_DIR) + "/assets --data " +
-                                        (dir_ / "data").string() + " --script " + (dir_ / "script.jsonl").string() +
-                                        " --shots " + (dir_ / "shots").string() + " --trace " +
-                                        (dir_ / "trace.jsonl").string() + " --seed 3 " + extra,
-                                    (dir_ / "out.txt").string());
-        trace_ = readTrace((dir_ / "trace.jsonl").string());
-        return code;
-    }
-    std::string output() const { return readFile((dir_ / "out.txt").string()); }
-    std::vector<json> events(const std::string& kind) const { return eventsOf(trace_, kind); }
-    std::vector<std::string> soundsStarted() const {
-        std::vector<std::string> files;
-        for (const json& sound : events("sound"))
-            if (sound["action"] == "play") files.push_back(sound["file"]);
-        return files;
-    }
-    std::string readData(const std::string& name) const {
-        std::ifstream in(dir_ / "data" / name);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     bool dumpHolds(const std::string& dumpName, const std::string& className) const {
         std::ifstream in(dir_ / "shots" / dumpName);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         return text.find("\"" + className + "\"") != std::string::npos;
     }
-
-    fs::path dir_;
-    std::vector<json> trace_;
 };
 
 constexpr const char* kToHome = "{\"wait\": 10}\n{\"dump\": \"home.json\"}\n{\"quit\": true}\n";

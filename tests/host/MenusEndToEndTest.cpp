@@ -11,53 +11,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/ProgramRun.h"
+#include "host/GameRunFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class MenusEndToEndTest : public ::testing::Test {
+class MenusEndToEndTest : public GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-menus-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    MenusEndToEndTest() { seed_ = 3; }
 
-    // A headless run of `script` on a data folder of its own (kept between runs of one test
-    // unless `freshData`); returns the exit code.
-    int play(const std::string& script, bool freshData = true) {
-        if (freshData) fs::remove_all(dir_ / "data");
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "script.jsonl") << script;
-        const int code =
-            runProgram("--headless --size 1024x768 --assets " + std::string(OSSAVALE_BINARY_DIR) + "/assets --data " +
-                           (dir_ / "data").string() + " --script " + (dir_ / "script.jsonl").string() + " --shots " +
-                           (dir_ / "shots").string() + " --trace " + (dir_ / "trace.jsonl").string() + " --seed 3",
-                       (dir_ / "out.txt").string());
-        trace_ = readTrace((dir_ / "trace.jsonl").string());
-        return code;
-    }
-    std::string output() const { return readFile((dir_ / "out.txt").string()); }
-    std::vector<json> events(const std::string& kind) const { return eventsOf(trace_, kind); }
-    std::vector<std::string> soundsStarted() const {
-        std::vector<std::string> files;
-        for (const json& sound : events("sound"))
-            if (sound["action"] == "play") files.push_back(sound["file"]);
-        return files;
+    // A headless run of `script` at 1024 x 768 on a data folder of its own (kept between runs of
+    // one test unless `freshData`); returns the exit code.
+    int play(const std::string& script, bool fresh = true) {
+        if (fresh) freshData();
+        return GameRunFixture::play(script, "--size 1024x768");
     }
     int count(const std::vector<std::string>& list, const std::string& item) const {
         return static_cast<int>(std::count(list.begin(), list.end(), item));
-    }
-    json dump(const std::string& name) const {
-        std::ifstream in(dir_ / "shots" / name);
-        return json::parse(in, nullptr, false);
     }
     // Nodes of a dump, depth first.
     static void collect(const json& node, std::vector<json>& out) {
@@ -82,13 +54,6 @@ protected:
             if (overlay["class"] == "KORVO_MessageBox") lines.push_back(overlay["action"].get<std::string>());
         return lines;
     }
-    std::string readData(const std::string& name) const {
-        std::ifstream in(dir_ / "data" / name);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path dir_;
-    std::vector<json> trace_;
 };
 
 constexpr const char* kToHome = "{\"wait\": 12}\n";

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
-#include "host/ProgramRun.h"
+#include "host/GameRunFixture.h"
 
 namespace {
 
@@ -26,31 +26,12 @@ constexpr const char* kToPaint =
     "{\"tap\": {\"node\": \"btn1.png\"}}\n{\"wait\": 3}\n"
     "{\"tap\": {\"node\": \"btn_paint.png\"}}\n{\"wait\": 4}\n";
 
-class PaintPageRunTest : public ::testing::Test {
+class PaintPageRunTest : public GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-paint-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
+    // The road to the paint page, `script` on it, then the end of the run.
     int play(const std::string& script, const std::string& extra = "") {
-        std::ofstream(dir_ / "script.jsonl") << kToPaint << script << "{\"quit\": true}\n";
-        const int code = runProgram("--headless --assets " + std::string(OSSAVALE_BINARY_DIR) + "/assets --data " +
-                                        (dir_ / "data").string() + " --script " + (dir_ / "script.jsonl").string() +
-                                        " --shots " + (dir_ / "shots").string() + " --trace " +
-                                        (dir_ / "trace.jsonl").string() + " --seed 5 " + extra,
-                                    (dir_ / "out.txt").string());
-        trace_ = readTrace((dir_ / "trace.jsonl").string());
-        return code;
+        return GameRunFixture::play(kToPaint + script + "{\"quit\": true}\n", extra);
     }
-    std::string output() const { return readFile((dir_ / "out.txt").string()); }
-    std::vector<json> events(const std::string& kind) const { return eventsOf(trace_, kind); }
     size_t played(const std::string& file) const {
         size_t n = 0;
         for (const json& sound : events("sound")) n += sound["action"] == "play" && sound["file"] == file;
@@ -76,9 +57,6 @@ protected:
     static bool near(engine::Color4B a, engine::Color4B b, int tolerance = 30) {
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
     }
-
-    fs::path dir_;
-    std::vector<json> trace_;
 };
 
 constexpr engine::Color4B kOrange{255, 180, 0, 255};

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/ProgramRun.h"
+#include "host/GameRunFixture.h"
 #include "support/PuzzleSolver.h"
 
 namespace {
@@ -30,31 +30,12 @@ constexpr const char* kToBoard =
     "{\"tap\": {\"node\": \"btn7.png\"}}\n{\"wait\": 4}\n"
     "{\"dump\": \"board.json\"}\n";
 
-class PuzzlePageRunTest : public ::testing::Test {
+class PuzzlePageRunTest : public GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-puzzle-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    static std::string assets() { return std::string(OSSAVALE_BINARY_DIR) + "/assets"; }
     // A headless run of `script` with a fresh data folder; the same clock every time, so the same board.
     int play(const std::string& script, const std::string& size = "1024x768") {
-        fs::remove_all(dir_ / "data");
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "script.jsonl") << script;
-        const int code =
-            runProgram("--headless --size " + size + " --assets " + assets() + " --data " + (dir_ / "data").string() +
-                           " --script " + (dir_ / "script.jsonl").string() + " --shots " + (dir_ / "shots").string() +
-                           " --trace " + (dir_ / "trace.jsonl").string() + " --seed 5 --clock 1800000000.25",
-                       (dir_ / "out.txt").string());
-        trace_ = readTrace((dir_ / "trace.jsonl").string());
-        return code;
+        freshData();
+        return GameRunFixture::play(script, "--size " + size + " --clock 1800000000.25");
     }
     // The drags that solve the board the road above leads to, at that size.
     std::string solvingDrags(const std::string& size = "1024x768") {
@@ -65,14 +46,6 @@ protected:
         pieces_ = drags.size();
         return PuzzleSolver::script(drags);
     }
-    std::string output() const { return readFile((dir_ / "out.txt").string()); }
-    std::vector<json> events(const std::string& kind) const { return eventsOf(trace_, kind); }
-    std::vector<std::string> soundsStarted() const {
-        std::vector<std::string> files;
-        for (const json& sound : events("sound"))
-            if (sound["action"] == "play") files.push_back(sound["file"]);
-        return files;
-    }
     std::vector<json> analytics(const std::string& category) const {
         std::vector<json> found;
         for (const json& event : events("analytics"))
@@ -80,8 +53,6 @@ protected:
         return found;
     }
 
-    fs::path dir_;
-    std::vector<json> trace_;
     size_t pieces_ = 0;
 };
 

@@ -1,0 +1,506 @@
+// Whole playthroughs of the game from a fresh install, each run of the program going on from the
+// data the last one left: the expedition (map, dig, bones page, one dinosaur after another) and
+// the information panel's reset of it; every puzzle solved, with its dinosaur's feeding; a
+// picture painted with every pen, magic and the rubber, and saved. Each ends by reading the
+// progress file, the settings and the trace.
+//
+// The suite plays a short form (the first two dinosaurs); OSSAVALE_FULL_PLAYTHROUGH=1 plays all
+// eighteen. Scripts are generated: each dinosaur's dig is first looked at (which bones, which
+// key), its bones page dumped, then played with the drags those dumps call for.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Image.h"
+#include "host/GameRunFixture.h"
+#include "support/PuzzleSolver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kDinosaurs = 18;
+
+// How many dinosaurs a playthrough goes through: all of them when asked, else the first two.
+int dinosaursToPlay() {
+    const char* full = std::getenv("OSSAVALE_FULL_PLAYTHROUGH");
+    return full && std::string(full) != "0" ? kDinosaurs : 2;
+}
+
+std::string line(const json& command) {
+    return command.dump() + "\n";
+}
+std::string wait(double seconds) {
+    return line({{"wait", seconds}});
+}
+std::string tapNode(const std::string& name) {
+    return line({{"tap", {{"node", name}}}});
+}
+std::string quit() {
+    return line({{"quit", true}});
+}
+struct Point {
+    double x = 0, y = 0;
+};
+std::string touch(const char* phase, Point at) {
+    return line({{"touch", phase}, {"id", 0}, {"at", {at.x, at.y}}});
+}
+
+const json& childrenOf(const json& node) {
+    static const json none = json::array();
+    return node.is_object() && node.contains("children") ? node["children"] : none;
+}
+void eachNode(const json& node, const std::function<void(const json&)>& visit) {
+    visit(node);
+    for (const json& child : childrenOf(node)) eachNode(child, visit);
+}
+const json* withTexture(const json& tree, const std::string& texture) {
+    const json* found = nullptr;
+    eachNode(tree, [&](const json& node) {
+        if (!found && node.value("texture", "") == texture) found = &node;
+    });
+    return found;
+}
+const json* named(const json& tree, const std::string& name) {
+    const json* found = nullptr;
+    eachNode(tree, [&](const json& node) {
+        if (!found && node.value("name", "") == name) found = &node;
+    });
+    return found;
+}
+Point centreOf(const json& node) {
+    const json& b = node["box"];
+    return {b[0].get<double>() + b[2].get<double>() / 2, b[1].get<double>() + b[3].get<double>() / 2};
+}
+std::pair<int, int> pngSize(const fs::path& path) {
+    const std::string b = readFile(path.string());
+    if (b.size() < 24) return {0, 0};
+    auto be = [&](size_t at) {
+        return int(uint8_t(b[at])) << 24 | int(uint8_t(b[at + 1])) << 16 | int(uint8_t(b[at + 2])) << 8 |
+               int(uint8_t(b[at + 3]));
+    };
+    return {be(16), be(20)};
+}
+// Whether the dinosaur `key` is marked found (1) or not (0) in the progress file's text.
+bool marked(const std::string& progress, int key, int found) {
+    return progress.find("id=\"" + std::to_string(key) + "\" found=\"" + std::to_string(found) + "\"") !=
+           std::string::npos;
+}
+std::string settingInt(const std::string& key, int value) {
+    return "<int key=\"" + key + "\">" + std::to_string(value) + "</int>";
+}
+
+// The home page, then the map when its sites have popped in.
+std::string toTheMap() {
+    return wait(10) + tapNode("main_btn_ossa.png") + wait(6.5);
+}
+// Every one of `bones` dug up at the dig, then on to the bones page.
+std::string digUp(const std::vector<std::string>& bones) {
+    std::string script;
+    // A pit needs six to eleven taps; the rest are misses.
+    for (const std::string& bone : bones)
+        for (int tap = 0; tap < 11; ++tap) script += tapNode(bone) + wait(0.35);
+    return script + wait(9) + tapNode("btn_orange_big.png") + wait(4);
+}
+// The map, the dig at the pawn's site with every one of `bones` dug up, and the bones page.
+std::string toTheBonesPage(const std::vector<std::string>& bones) {
+    return toTheMap() + tapNode("pedina.png") + wait(2.5) + digUp(bones);
+}
+
+// One bone of the tray: where its thumbnail is and where it goes on the skeleton.
+struct Bone {
+    Point thumbnail;
+    Point place;
+};
+
+class PlaythroughTest : public GameRunFixture {
+protected:
+    // The dig at the pawn's site: the dinosaur's key and the bone pictures in its pits.
+    int digAtThePawn(std::vector<std::string>& bones, const std::string& options = "") {
+        EXPECT_EQ(play(toTheMap() + tapNode("pedina.png") + wait(2.5) + line({{"dump", "dig.json"}}) + quit(), options),
+                  0)
+            << output();
+        int key = 0;
+        const std::regex pit("bone([0-9]+)_([0-9]+)\\.png");
+        eachNode(dump("dig.json"), [&](const json& node) {
+            std::smatch match;
+            const std::string texture = node.value("texture", "");
+            if (!std::regex_match(texture, match, pit)) return;
+            key = std::stoi(match[1]);
+            if (std::find(bones.begin(), bones.end(), texture) == bones.end()) bones.push_back(texture);
+        });
+        return key;
+    }
+
+    // The tray's bones of dinosaur `key` on the dumped page: thumbnails from the dump, places from
+    // the bone table and the body picture's box on screen.
+    std::vector<Bone> bonesOf(const json& page, int key) const {
+        const fs::path pack = assets();
+        pugi::xml_document table;
+        EXPECT_TRUE(table.load_file((pack / "imageData.xml").c_str()));
+        const std::string character =
+            "configuration[@id='1']/pack[@id='10']/character[@id='" + std::to_string(key) + "']";
+        const pugi::xml_node body = table.select_node((character + "/category[@type='body']/object").c_str()).node();
+        const json* bodyNode = withTexture(page, body.attribute("file1").value());
+        EXPECT_NE(bodyNode, nullptr) << "dinosaur " << key;
+        if (!bodyNode) return {};
+        const json& box = (*bodyNode)["box"];
+        const double s = box[2].get<double>() / pngSize(pack / body.attribute("file1").value()).first;
+        const double left = box[0].get<double>(), top = box[1].get<double>() + box[3].get<double>();
+        const double ox = body.attribute("offsetx").as_double(), oy = body.attribute("offsety").as_double();
+        std::vector<Bone> bones;
+        for (const pugi::xpath_node& object : table.select_nodes((character + "/category[@id='1']/object").c_str())) {
+            const std::string file = object.node().attribute("file1").value();
+            const json* thumbnail = withTexture(page, file);
+            EXPECT_NE(thumbnail, nullptr) << file;
+            if (!thumbnail) continue;
+            const auto [w, h] = pngSize(pack / file);
+            // The dragged bone hangs from the finger by (0.9, 0.1) of its picture.
+            const double x = left + (object.node().attribute("offsetx").as_double() - ox) * s;
+            const double y = top - (object.node().attribute("offsety").as_double() - oy) * s;
+            bones.push_back({centreOf(*thumbnail), {x + 0.9 * w * s, y - 0.9 * h * s}});
+        }
+        return bones;
+    }
+
+    // How far the tray's content reaches below its view on the dumped page.
+    static double scrollRange(const json& page) {
+        const json* view = named(page, "boneTray");
+        if (!view || childrenOf(*view).empty()) return 0;
+        return std::max(0.0, (*view)["box"][1].get<double>() - childrenOf(*view)[0]["box"][1].get<double>());
+    }
+
+    // The drags that take every bone of the dumped page from the tray to its place, scrolling the
+    // tray up for those below its view.
+    std::string assembly(const json& page, int key, double height) const {
+        std::vector<Bone> shown, below;
+        for (const Bone& bone : bonesOf(page, key))
+            (bone.thumbnail.y > 10 && bone.thumbnail.y < height - 10 ? shown : below).push_back(bone);
+        EXPECT_FALSE(shown.empty()) << "dinosaur " << key;
+        std::string script;
+        auto place = [&](const Bone& bone) {
+            const Point at = bone.thumbnail, to = bone.place;
+            script += touch("down", at) + touch("move", {at.x - 8, at.y}) + touch("move", {at.x - 16, at.y}) +
+                      touch("move", {(at.x + to.x) / 2, (at.y + to.y) / 2}) + touch("move", to) + touch("up", to) +
+                      wait(0.3);
+        };
+        for (const Bone& bone : shown) place(bone);
+        if (below.empty()) return script;
+        const double range = scrollRange(page);
+        EXPECT_GT(range, 1) << "bones below a tray that does not scroll";
+        const double by = std::floor(range) - 1;
+        const Point at{shown[0].thumbnail.x, height / 2};
+        script += touch("down", at);
+        for (int i = 1, steps = std::max(1, int(by / 8)); i <= steps; ++i)
+            script += touch("move", {at.x, at.y + by * i / steps});
+        // The finger rests before it lifts, so the content does not glide on.
+        script += wait(0.3) + touch("up", {at.x, at.y + by}) + wait(0.5);
+        for (Bone bone : below) {
+            bone.thumbnail.y += by;
+            place(bone);
+        }
+        return script;
+    }
+
+    size_t analytics(const std::string& category, const std::string& action) const {
+        size_t n = 0;
+        for (const json& event : events("analytics"))
+            n += event.value("category", "") == category && event.value("action", "") == action;
+        return n;
+    }
+    size_t errors() const {
+        size_t n = 0;
+        for (const json& event : events("analytics")) {
+            n += event.value("category", "") == "Error";
+            EXPECT_NE(event.value("category", ""), "Error") << event.dump();
+        }
+        return n;
+    }
+};
+
+TEST_F(PlaythroughTest, TheWholeExpeditionFromAFreshInstallThenTheInformationPanelsReset) {
+    const int count = dinosaursToPlay();
+    std::set<int> keys;
+    for (int found = 0; found < count; ++found) {
+        SCOPED_TRACE("dinosaur " + std::to_string(found + 1));
+        std::vector<std::string> bones;
+        const int key = digAtThePawn(bones);
+        ASSERT_GE(key, 1);
+        ASSERT_LE(key, kDinosaurs);
+        ASSERT_FALSE(bones.empty());
+        EXPECT_TRUE(keys.insert(key).second) << "the pawn came back to dinosaur " << key;
+
+        ASSERT_EQ(play(toTheBonesPage(bones) + line({{"dump", "bones.json"}}) + quit()), 0) << output();
+        const std::string road = toTheBonesPage(bones) + assembly(dump("bones.json"), key, 768);
+        // The win, and the notebook opening by itself.
+        ASSERT_EQ(play(road + wait(7) + line({{"dump", "notebook.json"}}) + quit()), 0) << output();
+
+        EXPECT_EQ(analytics("End", "Dig"), 1u);
+        EXPECT_EQ(analytics("End", "Bones"), 1u);
+        EXPECT_EQ(errors(), 0u);
+        EXPECT_NE(named(dump("notebook.json"), "infoPanel"), nullptr) << "no notebook for dinosaur " << key;
+        const std::string progress = readData("found_dinosauro.xml");
+        for (int other = 1; other <= kDinosaurs; ++other)
+            EXPECT_TRUE(marked(progress, other, keys.count(other) ? 1 : 0)) << other << "\n" << progress;
+        EXPECT_NE(readData("settings.xml").find(settingInt("POS_PEDINA", found + 1)), std::string::npos)
+            << readData("settings.xml");
+    }
+
+    // The map shows each find's thumbnail, and a question mark for the rest.
+    ASSERT_EQ(play(toTheMap() + line({{"dump", "map.json"}}) + quit()), 0) << output();
+    const json map = dump("map.json");
+    size_t questions = 0;
+    eachNode(map, [&](const json& node) { questions += node.value("texture", "") == "map_puntointerrogativo.png"; });
+    EXPECT_EQ(questions, size_t(kDinosaurs - count));
+    for (const int key : keys) EXPECT_NE(withTexture(map, "thumb" + std::to_string(key) + ".png"), nullptr) << key;
+    EXPECT_EQ(count < kDinosaurs, named(map, "pedina") != nullptr) << "a pawn while sites are left";
+
+    // The reset: the grown-ups' sum, yes, and the next map starts the expedition again.
+    const std::string toGate = wait(12) + tapNode("settingsButton") + wait(1.5);
+    ASSERT_EQ(play(toGate + line({{"dump", "gate.json"}}) + quit()), 0) << output();
+    int answer = 0;
+    eachNode(dump("gate.json"), [&](const json& node) {
+        std::smatch sum;
+        const std::string text = node.value("text", "");
+        if (std::regex_search(text, sum, std::regex("([0-9]+) \\+ ([0-9]+)")))
+            answer = std::stoi(sum[1]) + std::stoi(sum[2]);
+    });
+    ASSERT_GE(answer, 1);
+    ASSERT_EQ(play(toGate + tapNode("kidscontrol_btn_" + std::to_string(answer) + ".png") + wait(1.5) +
+                   line({{"drag", {{512, 250}, {512, 600}}}, {"seconds", 0.5}}) + wait(1) + tapNode("resetButton") +
+                   wait(1.5) + tapNode("btnok.png") + wait(1) + line({{"key", "back"}}) + wait(1) +
+                   tapNode("bonesButton") + wait(6.5) + line({{"dump", "reset_map.json"}}) + quit()),
+              0)
+        << output();
+    const std::string progress = readData("found_dinosauro.xml");
+    for (int key = 1; key <= kDinosaurs; ++key) EXPECT_TRUE(marked(progress, key, 0)) << key << "\n" << progress;
+    EXPECT_NE(readData("settings.xml").find(settingInt("POS_PEDINA", 0)), std::string::npos);
+    questions = 0;
+    eachNode(dump("reset_map.json"),
+             [&](const json& node) { questions += node.value("texture", "") == "map_puntointerrogativo.png"; });
+    EXPECT_EQ(questions, size_t(kDinosaurs));
+    EXPECT_NE(named(dump("reset_map.json"), "pedina"), nullptr);
+}
+
+// Home, the puzzle menu once its buttons are in, the dinosaur's puzzle, the board after its scatter.
+std::string toTheBoard(int dinosaur) {
+    return wait(10) + tapNode("main_btn_puzzle.png") + wait(4) + tapNode("btn" + std::to_string(dinosaur) + ".png") +
+           wait(4) + line({{"dump", "board.json"}});
+}
+// A finger put down at `from` and moved to `to` a frame at a time.
+std::string fingerTo(Point from, Point to, int steps = 20) {
+    std::string lines = touch("down", from);
+    for (int i = 1; i <= steps; ++i) {
+        const double f = double(i) / steps;
+        lines += wait(1.0 / 60.0) + touch("move", {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    return lines;
+}
+
+// The scatter can leave a piece's middle under the back or the paint button, which take the touch
+// first: such a piece is taken lower down, below the button, and moved by the same way.
+void clearOfTheButtons(std::vector<PuzzleSolver::Drag>& drags, const json& board) {
+    for (PuzzleSolver::Drag& drag : drags) {
+        const json* piece = named(board, "piece" + std::to_string(drag.piece));
+        if (!piece) continue;
+        const double pieceBottom = (*piece)["box"][1].get<double>();
+        for (const char* name : {"backButton", "paintButton"}) {
+            const json* button = named(board, name);
+            if (!button) continue;
+            const json& b = (*button)["box"];
+            const bool under =
+                drag.from.x >= b[0].get<double>() && drag.from.x <= b[0].get<double>() + b[2].get<double>() &&
+                drag.from.y >= b[1].get<double>() && drag.from.y <= b[1].get<double>() + b[3].get<double>();
+            const double below = b[1].get<double>() - 20;
+            if (!under || below < pieceBottom) continue;
+            drag.to.y += below - drag.from.y;
+            drag.from.y = below;
+        }
+    }
+}
+
+TEST_F(PlaythroughTest, EveryPuzzleSolvedAndItsDinosaurFed) {
+    // The same wall clock every run, so the same board.
+    const std::string clock = "--clock 1800000000.25";
+    const int count = dinosaursToPlay();
+    for (int dinosaur = 1; dinosaur <= count; ++dinosaur) {
+        SCOPED_TRACE("dinosaur " + std::to_string(dinosaur));
+        ASSERT_EQ(play(toTheBoard(dinosaur) + quit(), clock), 0) << output();
+        std::string error;
+        auto drags = PuzzleSolver::solve(assets(), dinosaur, (dir_ / "shots" / "board.json").string(), error);
+        ASSERT_FALSE(drags.empty()) << error;
+        clearOfTheButtons(drags, dump("board.json"));
+        // The celebration, the creature's entry and the first food's fall.
+        const std::string solved = toTheBoard(dinosaur) + PuzzleSolver::script(drags) + wait(2.5);
+        ASSERT_EQ(play(solved + line({{"dump", "feeding.json"}}) + quit(), clock), 0) << output();
+        ASSERT_EQ(events("feeding").size(), 1u) << "the feeding started";
+        const Point mouth{events("feeding")[0]["mouth"][0].get<double>(),
+                          events("feeding")[0]["mouth"][1].get<double>()};
+        const json feeding = dump("feeding.json");
+        const json* food = named(feeding, "plateFood");
+        ASSERT_NE(food, nullptr);
+
+        // The food carried to the mouth and held there until it is eaten.
+        ASSERT_EQ(play(solved + fingerTo(centreOf(*food), mouth) + wait(2.25) + touch("up", mouth) + wait(2) +
+                           line({{"dump", "fed.json"}}) + quit(),
+                       clock),
+                  0)
+            << output();
+        EXPECT_EQ(analytics("Start", "Puzzle"), 1u);
+        EXPECT_EQ(analytics("End", "Puzzle"), 1u);
+        EXPECT_EQ(errors(), 0u);
+        size_t snaps = 0, crunches = 0;
+        for (const std::string& file : soundsStarted()) crunches += file == "crunch1.mp3";
+        for (const json& event : events("analytics"))
+            snaps += event.value("category", "") == "End" && event.value("label", "") == std::to_string(dinosaur);
+        EXPECT_EQ(snaps, 1u) << "the end names the dinosaur";
+        EXPECT_EQ(crunches, 12u) << "the food was eaten";
+        const json fed = dump("fed.json");
+        EXPECT_NE(named(fed, "plateFood"), nullptr) << "a new food came";
+    }
+    // Puzzles find nothing on the expedition; the first run is over.
+    EXPECT_EQ(readData("found_dinosauro.xml").find("found=\"1\""), std::string::npos);
+    EXPECT_NE(readData("settings.xml").find("<bool key=\"UDEF_FIRSTRUN\">false</bool>"), std::string::npos)
+        << readData("settings.xml");
+}
+
+// A finger on the pen column moved by `dy` points, resting before it lifts (so it does not glide).
+std::string scrollPens(double dy) {
+    const Point at{1010, dy > 0 ? 250.0 : 650.0};
+    std::string script = touch("down", at);
+    for (int i = 1; i <= 20; ++i) script += wait(1.0 / 60.0) + touch("move", {at.x, at.y + dy * i / 20});
+    return script + wait(0.4) + touch("up", {at.x, at.y + dy}) + wait(0.5);
+}
+// A short stroke in the bottom margin, under the drawing, centred on x.
+std::string stroke(double x) {
+    return line({{"drag", {{x - 10, 40}, {x + 10, 40}}}, {"seconds", 0.3}});
+}
+
+TEST_F(PlaythroughTest, APicturePaintedWithEveryPenMagicAndTheRubberThenSaved) {
+    constexpr int kPens = 16;
+    constexpr int kRubber = 17;
+    // Clear of the tool bar in the bottom-right corner.
+    auto strokeX = [](int pen) { return 30.0 + 36.0 * (pen - 1); };
+    std::string script = wait(10) + tapNode("main_btn_puzzle.png") + wait(3) + tapNode("btn1.png") + wait(3) +
+                         tapNode("btn_paint.png") + wait(4) + line({{"shot", "blank.png"}});
+    auto usePen = [&](int pen) { script += tapNode("pen" + std::to_string(pen)) + wait(0.6) + stroke(strokeX(pen)); };
+    // The column shows the middle pens; it scrolls for the last ones, then for the first.
+    for (int pen = 5; pen <= 12; ++pen) usePen(pen);
+    script += scrollPens(320);
+    for (int pen = 13; pen <= kPens; ++pen) usePen(pen);
+    script += scrollPens(-640);
+    for (int pen = 1; pen <= 4; ++pen) usePen(pen);
+    script += line({{"shot", "pens.png"}});
+    // Magic on: a stroke begun beside the drawing paints there too.
+    script += tapNode("magicButton") + wait(0.3) + line({{"drag", {{50, 250}, {50, 500}}}, {"seconds", 0.5}});
+    // The rubber over the first four strokes.
+    script += tapNode("pen" + std::to_string(kRubber)) + wait(0.6) +
+              line({{"drag", {{strokeX(1) - 15, 40}, {strokeX(4) + 15, 40}}}, {"seconds", 0.6}}) +
+              line({{"shot", "rubbed.png"}}) + tapNode("saveButton") + wait(5) + quit();
+    ASSERT_EQ(play(script), 0) << output();
+
+    const auto blank = engine::Image::load((dir_ / "shots" / "blank.png").string());
+    const auto pens = engine::Image::load((dir_ / "shots" / "pens.png").string());
+    const auto rubbed = engine::Image::load((dir_ / "shots" / "rubbed.png").string());
+    ASSERT_TRUE(blank && pens && rubbed);
+    // Pixels from the bottom-left, in points of the 1024 x 768 run.
+    auto at = [](const engine::Image& image, double x, double y) {
+        return image.pixel(int(x), image.height() - 1 - int(y));
+    };
+    auto same = [](engine::Color4B a, engine::Color4B b, int tolerance) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    };
+    std::set<std::tuple<int, int, int>> colours;
+    for (int pen = 1; pen <= kPens; ++pen) {
+        const engine::Color4B c = at(*pens, strokeX(pen), 40);
+        EXPECT_FALSE(same(c, at(*blank, strokeX(pen), 40), 20)) << "pen " << pen << " painted nothing";
+        colours.insert({c.r / 16, c.g / 16, c.b / 16});
+    }
+    EXPECT_GE(colours.size(), size_t(kPens) - 2) << "the pens paint colours of their own";
+    for (int pen = 1; pen <= 4; ++pen)
+        EXPECT_TRUE(same(at(*rubbed, strokeX(pen), 40), at(*blank, strokeX(pen), 40), 6)) << "rubbed out " << pen;
+    EXPECT_TRUE(same(at(*rubbed, strokeX(8), 40), at(*pens, strokeX(8), 40), 6)) << "the rubber stayed on its way";
+    EXPECT_FALSE(same(at(*rubbed, 50, 380), at(*blank, 50, 380), 20)) << "magic painted beside the drawing";
+
+    // Saved: the picture is in the photos.
+    size_t photos = 0;
+    if (fs::exists(dir_ / "shots" / "photos"))
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ / "shots" / "photos")) ++photos;
+    EXPECT_EQ(photos, 1u);
+    size_t screenshots = 0;
+    for (const json& call : events("bridge")) screenshots += call["op"] == "takeScreenshot";
+    EXPECT_EQ(screenshots, 1u);
+    size_t suns = 0;
+    for (const std::string& file : soundsStarted()) suns += file == "sole.mp3";
+    EXPECT_EQ(suns, 1u) << "magic's sound";
+    EXPECT_EQ(errors(), 0u);
+    EXPECT_NE(readData("settings.xml").find("<bool key=\"MAGIC_BORDER_DISABLED\">false</bool>"), std::string::npos)
+        << readData("settings.xml");
+    EXPECT_EQ(readData("found_dinosauro.xml").find("found=\"1\""), std::string::npos);
+}
+
+// Not a check of its own: the shots tools/page-sheet lays out. With OSSAVALE_PAGE_SHEET=DIR and
+// OSSAVALE_PAGE_SHEET_RUN=WxH_LANG, every page at that size and in that language is shot into
+// DIR/WxH_LANG/PAGE.png, on the same roads the playthroughs take.
+TEST_F(PlaythroughTest, ShotsOfEveryPageForThePageSheet) {
+    const char* sheet = std::getenv("OSSAVALE_PAGE_SHEET");
+    const char* run = std::getenv("OSSAVALE_PAGE_SHEET_RUN");
+    if (!sheet || !run) GTEST_SKIP() << "OSSAVALE_PAGE_SHEET and OSSAVALE_PAGE_SHEET_RUN name the shots to take";
+    const std::string name = run, size = name.substr(0, name.find('_')), language = name.substr(name.find('_') + 1);
+    const double height = std::stod(size.substr(size.find('x') + 1));
+    const fs::path out = fs::path(sheet) / name;
+    fs::create_directories(out);
+    const std::string options = "--size " + size + " --language " + language + " --clock 1800000000.25";
+    auto shoot = [&](const std::string& script) {
+        ASSERT_EQ(play(script + quit(), options), 0) << output();
+        for (const auto& entry : fs::directory_iterator(dir_ / "shots"))
+            if (entry.path().extension() == ".png")
+                fs::copy(entry.path(), out / entry.path().filename(), fs::copy_options::overwrite_existing);
+    };
+    auto shot = [](const std::string& page) { return line({{"shot", page + ".png"}}); };
+
+    shoot(wait(6) + shot("splash") + wait(3) + shot("home") + tapNode("main_btn_puzzle.png") + wait(4) +
+          shot("puzzle_menu"));
+    // The information panel, past the grown-ups' sum.
+    const std::string toGate = wait(12) + tapNode("settingsButton") + wait(1.5);
+    shoot(toGate + line({{"dump", "gate.json"}}));
+    int answer = 0;
+    eachNode(dump("gate.json"), [&](const json& node) {
+        std::smatch sum;
+        const std::string text = node.value("text", "");
+        if (std::regex_search(text, sum, std::regex("([0-9]+) \\+ ([0-9]+)")))
+            answer = std::stoi(sum[1]) + std::stoi(sum[2]);
+    });
+    shoot(toGate + tapNode("kidscontrol_btn_" + std::to_string(answer) + ".png") + wait(1.5) + shot("info_panel"));
+    // The puzzle, its paint page, and the feeding once it is solved.
+    shoot(toTheBoard(1) + shot("puzzle") + tapNode("btn_paint.png") + wait(4) + shot("paint"));
+    std::string error;
+    const auto drags = PuzzleSolver::solve(assets(), 1, (dir_ / "shots" / "board.json").string(), error);
+    ASSERT_FALSE(drags.empty()) << error;
+    shoot(toTheBoard(1) + PuzzleSolver::script(drags) + wait(3.5) + shot("feeding"));
+    // The expedition: the map, the dig, the bones page and the notebook after the win.
+    freshData();
+    std::vector<std::string> bones;
+    const int key = digAtThePawn(bones, options);
+    ASSERT_GE(key, 1);
+    ASSERT_EQ(play(toTheBonesPage(bones) + line({{"dump", "bones.json"}}) + quit(), options), 0) << output();
+    const std::string assembled = assembly(dump("bones.json"), key, height);
+    freshData();
+    shoot(toTheMap() + shot("map") + tapNode("pedina.png") + wait(2.5) + shot("dig") + digUp(bones) + shot("bones") +
+          assembled + wait(7) + shot("notebook"));
+}
+
+}  // namespace
