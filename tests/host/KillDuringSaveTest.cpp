@@ -3,7 +3,8 @@
 // the same data folder, again and again. After each kill: the progress file and settings parse,
 // the game reads them without an error or a ".bad" copy, no dinosaur found before is lost, and
 // the canvas is the picture from before the run or a whole new one.
-// OSSAVALE_KILL_RUNS=N sets the number of kills (a few by default); OSSAVALE_KILL_SEED=S the seed.
+// OSSAVALE_KILL_RUNS=N sets the number of kills (a few by default), OSSAVALE_KILL_SEED=S the seed
+// and OSSAVALE_KILL_MINUTES=M a time after which no more kills start.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -275,7 +276,16 @@ protected:
 
 int killRuns() {
     const char* text = std::getenv("OSSAVALE_KILL_RUNS");
-    return text ? std::max(1, std::atoi(text)) : 3;
+    if (text) return std::max(1, std::atoi(text));
+    // The sanitizer pass plays each session some three times slower: one kill anywhere, one at a write.
+    return std::getenv("OSSAVALE_SKIP_SLOW") ? 2 : 3;
+}
+// OSSAVALE_KILL_MINUTES=M ends the kills after M minutes, however many are left.
+Clock::duration killTimeLimit() {
+    const char* text = std::getenv("OSSAVALE_KILL_MINUTES");
+    return text ? std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double, std::ratio<60>>(std::atof(text)))
+                : Clock::duration::max();
 }
 unsigned killSeed() {
     const char* text = std::getenv("OSSAVALE_KILL_SEED");
@@ -331,8 +341,11 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
     }
 
     const int runs = killRuns();
-    int kills = 0, endedFirst = 0, canvasChanged = 0;
-    for (int n = 0; n < runs; ++n) {
+    const Clock::time_point killsStart = Clock::now();
+    const Clock::duration limit = killTimeLimit();
+    int done = 0, kills = 0, endedFirst = 0, canvasChanged = 0;
+    for (int n = 0; n < runs && Clock::now() - killsStart < limit; ++n) {
+        ++done;
         SCOPED_TRACE("kill " + std::to_string(n) + " of seed " + std::to_string(killSeed()));
         const std::string canvasBefore = readFile((data / "DrawingTexture.png").string());
         // Half the kills anywhere in the session, half close to one of its writes.
@@ -384,7 +397,11 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
     size_t leftovers = 0;
     for (const auto& entry : fs::directory_iterator(data))
         leftovers += entry.path().filename().string().find(".tmp-") != std::string::npos;
-    std::cout << runs << " runs: " << kills << " killed, " << endedFirst << " ended before their kill, the canvas "
+    const auto perRun =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killsStart) / std::max(1, done);
+    std::cout << done << " runs of seed " << killSeed() << " (" << perRun.count()
+              << " ms each, with the restart): " << kills << " killed, " << endedFirst
+              << " ended before their kill, the canvas "
               << "rewritten in " << canvasChanged << "; a session lasts "
               << std::chrono::duration_cast<std::chrono::milliseconds>(sessionLength).count() << " ms; " << leftovers
               << " temporary files left behind\n";
