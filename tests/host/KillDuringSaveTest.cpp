@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +21,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -96,6 +99,15 @@ bool endsWithIend(const std::string& bytes) {
     return bytes.size() > iend.size() && bytes.compare(bytes.size() - iend.size(), iend.size(), iend) == 0;
 }
 
+// The game's temporary files in a folder (a write's file until its rename).
+std::set<std::string> temporariesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
 // Found dinosaurs in a progress file; false when it does not parse whole.
 bool foundIn(const std::string& bytes, std::set<int>& found) {
     pugi::xml_document document;
@@ -111,10 +123,54 @@ struct ProgramEnd {
     int exitCode = -1;
 };
 
-ProgramEnd spawnAndKill(const std::vector<std::string>& arguments, const fs::path& output, Clock::duration killAfter) {
+// When to kill a run: `after` its start, or (with `atTemporaryFile` from 0) `delay` after the game
+// has begun its that-many-th write, seen as its temporary file appearing in `folder`.
+struct KillMoment {
+    Clock::duration after = Clock::duration::max();
+    int atTemporaryFile = -1;
+    Clock::duration delay{};
+    fs::path folder;
+};
+
+// Counts the temporary files the game makes in a folder while a run goes on.
+class TemporaryFileWatch {
+public:
+    explicit TemporaryFileWatch(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+    }
+    ~TemporaryFileWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TemporaryFileWatch(const TemporaryFileWatch&) = delete;
+    TemporaryFileWatch& operator=(const TemporaryFileWatch&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    // The temporary files made so far.
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && std::string_view(event->name).find(".tmp-") != std::string_view::npos) ++made_;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return made_;
+    }
+
+private:
+    int fd_;
+    int made_ = 0;
+};
+
+ProgramEnd spawnAndKill(const std::vector<std::string>& arguments, const fs::path& output, const KillMoment& moment) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::optional<TemporaryFileWatch> watch;
+    if (moment.atTemporaryFile >= 0) {
+        watch.emplace(moment.folder);
+        EXPECT_TRUE(watch->ok()) << "cannot watch " << moment.folder;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -127,18 +183,26 @@ ProgramEnd spawnAndKill(const std::vector<std::string>& arguments, const fs::pat
         ADD_FAILURE() << "cannot start " << arguments[0] << ": " << std::strerror(spawned);
         return run;
     }
-    const Clock::time_point deadline = Clock::now() + killAfter;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point deadline =
+        moment.after == Clock::duration::max() ? Clock::time_point::max() : start + moment.after;
+    bool writeSeen = false;
     int status = 0;
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
+        if (watch && watch->ok() && !writeSeen && watch->count() > moment.atTemporaryFile) {
+            writeSeen = true;
+            deadline = Clock::now() + moment.delay;
+        }
         if (Clock::now() >= deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (!writeSeen || deadline - Clock::now() > std::chrono::microseconds(200))
+            std::this_thread::sleep_for(std::chrono::microseconds(writeSeen ? 50 : 200));
     }
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     return run;
@@ -302,7 +366,7 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
         const std::string script =
             paintingPutAway(strokes) + toTheBonesPage(false) + line({{"dump", "bones.json"}}) + line({{"quit", true}});
         const ProgramEnd run = spawnAndKill(arguments(calibration, script, "calibration"), dir_ / "calibration.txt",
-                                            std::chrono::minutes(5));
+                                            KillMoment{std::chrono::minutes(5)});
         ASSERT_EQ(run.exitCode, 0) << readFile((dir_ / "calibration.txt").string());
         ASSERT_NO_FATAL_FAILURE(readBones(json::parse(readFile((dir_ / "shots" / "bones.json").string()))));
         ASSERT_EQ(shown_.size() + below_.size(), 6u) << "the first dinosaur's six bones";
@@ -318,12 +382,13 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
     };
     Clock::duration sessionLength{};
     std::vector<Clock::duration> writes;
+    int writesBeforeBones = 0;
     {
         std::mt19937 strokes(1);
         fs::copy(data, dir_ / "timed", fs::copy_options::recursive);
         const Clock::time_point start = Clock::now();
         const ProgramEnd run = spawnAndKill(arguments(dir_ / "timed", session(false, strokes), "timed"),
-                                            dir_ / "timed.txt", std::chrono::minutes(5));
+                                            dir_ / "timed.txt", KillMoment{std::chrono::minutes(5)});
         sessionLength = Clock::now() - start;
         ASSERT_EQ(run.exitCode, 0) << readFile((dir_ / "timed.txt").string());
         std::set<int> found;
@@ -334,6 +399,13 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
         const std::vector<json> trace = readTrace((dir_ / "timed-trace.jsonl").string());
         ASSERT_FALSE(trace.empty());
         const double gameLength = trace.back()["t"].get<double>();
+        // A session on a dinosaur found before makes the writes up to the bones page, not the win's.
+        double bonesShownAt = gameLength;
+        for (const json& scene : eventsOf(trace, "scene"))
+            if (scene["type"] == "Scene" && scene["content"].at(0) == "BonesPageLayer")
+                bonesShownAt = std::min(bonesShownAt, scene["t"].get<double>());
+        for (const json& write : eventsOf(trace, "file written")) writesBeforeBones += write["t"] < bonesShownAt;
+        ASSERT_GT(writesBeforeBones, 0);
         for (const json& write : eventsOf(trace, "file written"))
             writes.push_back(
                 std::chrono::duration_cast<Clock::duration>(sessionLength * (write["t"].get<double>() / gameLength)));
@@ -343,24 +415,42 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
     const int runs = killRuns();
     const Clock::time_point killsStart = Clock::now();
     const Clock::duration limit = killTimeLimit();
-    int done = 0, kills = 0, endedFirst = 0, canvasChanged = 0;
+    std::set<std::string> temporariesBefore;
+    int done = 0, kills = 0, midWrite = 0, endedFirst = 0, canvasChanged = 0;
     for (int n = 0; n < runs && Clock::now() - killsStart < limit; ++n) {
         ++done;
         SCOPED_TRACE("kill " + std::to_string(n) + " of seed " + std::to_string(killSeed()));
         const std::string canvasBefore = readFile((data / "DrawingTexture.png").string());
-        // Half the kills anywhere in the session, half close to one of its writes.
-        Clock::duration killAfter{};
-        if (n % 2 == 0) {
-            killAfter = Clock::duration{std::uniform_int_distribution<Clock::rep>(0, sessionLength.count())(random)};
+        // A third of the kills anywhere in the session, a third within 3 ms of the start of one of its
+        // writes, a third around when one of its writes should come.
+        KillMoment moment;
+        if (n % 3 == 0) {
+            moment.after = Clock::duration{std::uniform_int_distribution<Clock::rep>(0, sessionLength.count())(random)};
+        } else if (n % 3 == 1) {
+            const int made = committed.count(1) ? writesBeforeBones : static_cast<int>(writes.size());
+            moment.atTemporaryFile = std::uniform_int_distribution<int>(0, made - 1)(random);
+            moment.delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
+            moment.folder = data;
+            moment.after = 2 * sessionLength;
         } else {
             const Clock::duration write = writes[std::uniform_int_distribution<size_t>(0, writes.size() - 1)(random)];
             const auto jitter = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(40));
-            killAfter = std::max(Clock::duration{}, write + Clock::duration{std::uniform_int_distribution<Clock::rep>(
-                                                                -jitter.count(), jitter.count())(random)});
+            moment.after =
+                std::max(Clock::duration{}, write + Clock::duration{std::uniform_int_distribution<Clock::rep>(
+                                                        -jitter.count(), jitter.count())(random)});
         }
         const ProgramEnd run = spawnAndKill(arguments(data, session(committed.count(1) > 0, random), "killed"),
-                                            dir_ / "killed.txt", killAfter);
+                                            dir_ / "killed.txt", moment);
         kills += run.killed;
+        // A new temporary file beside the others: the kill fell in the middle of a write.
+        const std::set<std::string> temporaries = temporariesIn(data);
+        midWrite += std::any_of(temporaries.begin(), temporaries.end(),
+                                [&](const std::string& name) { return !temporariesBefore.count(name); });
+        // The next write of a file clears what a killed one left: never two for the same file.
+        std::set<std::string> targets;
+        for (const std::string& name : temporaries)
+            EXPECT_TRUE(targets.insert(name.substr(0, name.rfind(".tmp-"))).second) << "another " << name;
+        temporariesBefore = temporaries;
         endedFirst += !run.killed;
         if (!run.killed) {
             EXPECT_EQ(run.exitCode, 0) << readFile((dir_ / "killed.txt").string());
@@ -386,7 +476,7 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
 
         // The game reads them back on a restart without a complaint or a copy aside.
         const ProgramEnd restart = spawnAndKill(arguments(data, wait(1) + line({{"quit", true}}), "restart"),
-                                                dir_ / "restart.txt", std::chrono::minutes(1));
+                                                dir_ / "restart.txt", KillMoment{std::chrono::minutes(1)});
         EXPECT_EQ(restart.exitCode, 0) << readFile((dir_ / "restart.txt").string());
         for (const json& event : eventsOf(readTrace((dir_ / "restart-trace.jsonl").string()), "analytics"))
             EXPECT_NE(event["category"], "Error") << event.dump();
@@ -394,14 +484,12 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
             EXPECT_EQ(entry.path().string().find(".bad"), std::string::npos) << entry.path();
         if (HasFailure()) break;
     }
-    size_t leftovers = 0;
-    for (const auto& entry : fs::directory_iterator(data))
-        leftovers += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    const size_t leftovers = temporariesBefore.size();
     const auto perRun =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killsStart) / std::max(1, done);
     std::cout << done << " runs of seed " << killSeed() << " (" << perRun.count()
-              << " ms each, with the restart): " << kills << " killed, " << endedFirst
-              << " ended before their kill, the canvas "
+              << " ms each, with the restart): " << kills << " killed (" << midWrite << " in the middle of a write), "
+              << endedFirst << " ended before their kill, the canvas "
               << "rewritten in " << canvasChanged << "; a session lasts "
               << std::chrono::duration_cast<std::chrono::milliseconds>(sessionLength).count() << " ms; " << leftovers
               << " temporary files left behind\n";
