@@ -102,8 +102,8 @@ bool FileUtils::setWritablePath(const std::string& given) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error || !std::filesystem::is_directory(path, error)) {
-        Log::error("files: cannot create the writable directory '", path, "': ",
-                   error ? error.message() : std::string("not a directory"));
+        Log::error("files: cannot create the writable directory '", path,
+                   "': ", error ? error.message() : std::string("not a directory"));
         return false;
     }
     writablePath_ = withTrailingSlash(path);
@@ -121,7 +121,9 @@ const std::string& FileUtils::getWritablePath() {
     return writablePath_;
 }
 
-void FileUtils::setAssetRoot(const std::string& path) { assetRoot_ = withTrailingSlash(path); }
+void FileUtils::setAssetRoot(const std::string& path) {
+    assetRoot_ = withTrailingSlash(path);
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
@@ -204,7 +206,9 @@ bool FileUtils::writeFileAtomically(std::string_view pathText, const void* bytes
     const std::string directory = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
 
-    std::string temporary = directory + "." + base + ".tmp-XXXXXX";
+    const std::string temporaryPrefix = "." + base + ".tmp-";
+    removeLeftTemporaries(directory, temporaryPrefix);
+    std::string temporary = directory + temporaryPrefix + "XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) return reportFailedWrite(path, std::string("cannot create a temporary file: ") + std::strerror(errno));
     auto fail = [&](const char* step) {
@@ -231,6 +235,22 @@ bool FileUtils::writeFileAtomically(std::string_view pathText, const void* bytes
     }
     Trace::recordEvent("file written", {{"path", nameForTrace(path)}, {"bytes", size}});
     return true;
+}
+
+void FileUtils::removeLeftTemporaries(const std::string& directory, const std::string& prefix) {
+    // A process killed between making its temporary file and the rename leaves it behind. Writes
+    // happen on the main thread of the one game using the folder, so any such file of this name
+    // is from an earlier run and its contents are not the file's.
+    constexpr size_t kRandomPart = 6;  // mkstemp's XXXXXX
+    std::error_code error;
+    for (std::filesystem::directory_iterator entries(directory, error), end; !error && entries != end;
+         entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (name.size() == prefix.size() + kRandomPart && name.starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entries->path(), ignored);
+        }
+    }
 }
 
 bool FileUtils::reportFailedWrite(const std::string& path, std::string_view why) {

@@ -11,7 +11,8 @@
 // - Reads return the whole file; a missing or unreadable file gives an empty result and one
 //   log line naming the file. Writes are atomic: a temporary file in the same directory, fsync,
 //   rename over the target, fsync of the directory, so a crash leaves the old or the new
-//   contents, never a mix. Each write is recorded in the trace as "file written", with the path
+//   contents, never a mix; the temporary file such a crash leaves is deleted by the next write of
+//   the same file. Each write is recorded in the trace as "file written", with the path
 //   relative to the writable directory (just the file name for a file elsewhere).
 // - Relative paths read from data files go through joinUnderRoot(), which refuses anything that
 //   would leave its root.
@@ -73,12 +74,13 @@ public:
     // root + "/" + relative, or empty plus one log line (naming `source`, the data file the
     // path came from) when `relative` is empty, absolute, holds a backslash or a NUL, or has a
     // ".." component. "." components and repeated slashes are harmless and allowed.
-    static std::string joinUnderRoot(std::string_view root, std::string_view relative,
-                                     std::string_view source = {});
+    static std::string joinUnderRoot(std::string_view root, std::string_view relative, std::string_view source = {});
 
     static bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 private:
+    // Deletes the files named `prefix` plus mkstemp's six characters in `directory`.
+    static void removeLeftTemporaries(const std::string& directory, const std::string& prefix);
     FileUtils();
     std::string resolveWritable(std::string_view path);
     // The writable-relative name when `path` lies in the writable directory, else its file name.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,19 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
     struct stat info {};
     ASSERT_EQ(::stat((data / "progress.xml").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteClearsTheTemporaryFilesAKilledWriteOfTheSameFileLeft) {
+    // A process killed between making its temporary file and renaming it leaves the file behind;
+    // without this, every such kill would cost the child's tablet another copy of the canvas.
+    for (const char* name : {".canvas.png.tmp-A1b2C3", ".canvas.png.tmp-zz9yy8", ".other.xml.tmp-Q1w2E3",
+                             ".canvas.png.tmp-short", "canvas.png.tmp-A1b2C3"})
+        std::ofstream(data / name) << "half a picture";
+    ASSERT_TRUE(files().writeFileAtomically("canvas.png", std::string_view("whole picture")));
+    EXPECT_EQ(ScratchDirectory::read(data / "canvas.png"), "whole picture");
+    // Only this file's own temporaries go: another file's, and names of another shape, stay.
+    EXPECT_EQ(namesIn(data.path()), (std::vector<std::string>{".canvas.png.tmp-short", ".other.xml.tmp-Q1w2E3",
+                                                              "canvas.png", "canvas.png.tmp-A1b2C3"}));
 }
 
 TEST_F(FileUtilsTest, AtomicWriteKeepsBinaryAndEmptyContents) {
@@ -231,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"..pit.png", "/assets/dig/..pit.png"}, JoinCase{"pit..png", "/assets/dig/pit..png"},
                       JoinCase{".../x", "/assets/dig/.../x"}, JoinCase{"", "", "is empty"},
                       JoinCase{"/etc/passwd", "", "absolute"}, JoinCase{"..", "", ".."},
-                      JoinCase{"../secret", "", ".."}, JoinCase{"a/../../secret", "", ".."},
-                      JoinCase{"a/..", "", ".."}, JoinCase{"a/b/../c", "", ".."}, JoinCase{"./../x", "", ".."},
+                      JoinCase{"../secret", "", ".."}, JoinCase{"a/../../secret", "", ".."}, JoinCase{"a/..", "", ".."},
+                      JoinCase{"a/b/../c", "", ".."}, JoinCase{"./../x", "", ".."},
                       JoinCase{"..\\..\\x", "", "backslash"}));
 
 TEST(JoinUnderRoot, RefusesEmbeddedNul) {
