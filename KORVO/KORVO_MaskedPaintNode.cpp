@@ -242,6 +242,14 @@ void KORVO_MaskedPaintNode::setEnable3DTouch(bool on) {
 
 void KORVO_MaskedPaintNode::draw(Renderer& renderer, const AffineTransform&, uint32_t) {
     if (!canvas) return;
+    // A frame with no new points and no region to fill would change nothing in the canvas, yet its
+    // pass (the mask into the stencil, the stencil cleared) costs as much as a full-window picture:
+    // skip it, but let the brush see the frame go by, since its next move waits for a drawn frame.
+    const bool onlyTheBrush = clipper->getChildrenCount() == 1 && brush->isVisible();
+    if (onlyTheBrush && brush->getPointCount() == 0 && !bucketRegion) {
+        brush->draw(renderer, AffineTransform::identity(), 0);
+        return;
+    }
     // Canvas coordinates are window coordinates: the clipper and the bucket region draw in them.
     canvas->begin();
     clipper->visit(renderer, AffineTransform::identity(), FLAGS_TRANSFORM_DIRTY);

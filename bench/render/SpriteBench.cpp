@@ -7,11 +7,12 @@
 // Run headless with SDL_VIDEODRIVER=offscreen (EGL on llvmpipe), in a Release build.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,8 @@ constexpr int WIDTH = 1024, HEIGHT = 768, SPRITE_SIZE = 32, TEXTURES = 4;
 
 // A soft-edged disc in one of four colours, straight alpha.
 engine::Image spritePicture(int index) {
-    static const engine::Color4B colors[TEXTURES] = {{230, 80, 60, 255}, {60, 180, 90, 255}, {70, 110, 230, 255},
-                                                     {240, 200, 60, 255}};
+    static const engine::Color4B colors[TEXTURES] = {
+        {230, 80, 60, 255}, {60, 180, 90, 255}, {70, 110, 230, 255}, {240, 200, 60, 255}};
     engine::Image image(SPRITE_SIZE, SPRITE_SIZE);
     const float r = SPRITE_SIZE * 0.5f;
     for (int y = 0; y < SPRITE_SIZE; ++y)
@@ -63,8 +64,9 @@ std::vector<Mover> makeMovers(int count) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
-    for (Mover& m : movers) m = {next() * WIDTH, next() * HEIGHT, next() * 4.f - 2.f, next() * 4.f - 2.f,
-                                 next() * 360.f, next() * 2.f - 1.f};
+    for (Mover& m : movers)
+        m = {next() * WIDTH,     next() * HEIGHT, next() * 4.f - 2.f,
+             next() * 4.f - 2.f, next() * 360.f,  next() * 2.f - 1.f};
     return movers;
 }
 
@@ -108,7 +110,8 @@ void BM_SpritesOurRenderer(benchmark::State& state) {
             context->swapBuffers();
         }
         glFinish();
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["draw_calls"] = renderer.getLastFrameStats().drawCalls;
         state.counters["texture_changes"] = TEXTURES;
         scene->release();
@@ -166,8 +169,159 @@ void BM_SpritesSdlRenderer(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Compiles the floor's shader pair; 0 when it does not build.
+GLuint floorProgram() {
+    static const char* const vertex = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+})";
+    static const char* const fragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+})";
+    const auto compile = [](GLenum type, const char* source) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        return ok ? shader : 0u;
+    };
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) return 0;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "a_position");
+    glBindAttribLocation(program, 1, "a_color");
+    glBindAttribLocation(program, 2, "a_texCoord");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked ? program : 0u;
+}
+
+struct FloorVertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+void BM_SpritesRasterFloor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::GLContextDesc desc;
+    desc.width = WIDTH;
+    desc.height = HEIGHT;
+    auto context = engine::GLContext::create(desc);
+    if (!context) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const GLuint program = floorProgram();
+    if (!program) {
+        state.SkipWithError("the floor's shader did not build");
+        return;
+    }
+    // The four pictures side by side in one 2x2 atlas, premultiplied as our textures are.
+    engine::Image atlas(SPRITE_SIZE * 2, SPRITE_SIZE * 2);
+    for (int t = 0; t < TEXTURES; ++t) {
+        const engine::Image picture = spritePicture(t);
+        for (int y = 0; y < SPRITE_SIZE; ++y)
+            for (int x = 0; x < SPRITE_SIZE; ++x) {
+                const uint8_t* p = picture.data() + (y * SPRITE_SIZE + x) * 4;
+                const engine::Color4B c{static_cast<uint8_t>(p[0] * p[3] / 255),
+                                        static_cast<uint8_t>(p[1] * p[3] / 255),
+                                        static_cast<uint8_t>(p[2] * p[3] / 255), p[3]};
+                atlas.setPixel((t % 2) * SPRITE_SIZE + x, (t / 2) * SPRITE_SIZE + y, c);
+            }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const GLint filter = state.range(1) != 0 ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas.width(), atlas.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+
+    // Every sprite where the movers first put it: two triangles of a quad turned about its centre.
+    std::vector<FloorVertex> vertices;
+    vertices.reserve(static_cast<size_t>(count) * 6);
+    auto movers = makeMovers(count);
+    for (int i = 0; i < count; ++i) {
+        Mover& m = movers[static_cast<size_t>(i)];
+        m.step();
+        const int t = i * TEXTURES / count;
+        const float u0 = (t % 2) * 0.5f, v0 = (t / 2) * 0.5f;
+        const float radians = -m.angle * 3.14159265f / 180.f, c = std::cos(radians), s = std::sin(radians);
+        const float h = SPRITE_SIZE * 0.5f;
+        const auto corner = [&](float dx, float dy, float u, float v) {
+            return FloorVertex{m.x + dx * c - dy * s, m.y + dx * s + dy * c, 255, 255, 255, 255, u0 + u, v0 + v};
+        };
+        const FloorVertex bl = corner(-h, -h, 0.f, 0.5f), br = corner(h, -h, 0.5f, 0.5f), tl = corner(-h, h, 0.f, 0.f),
+                          tr = corner(h, h, 0.5f, 0.f);
+        vertices.insert(vertices.end(), {bl, br, tl, br, tr, tl});
+    }
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FloorVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glUseProgram(program);
+    const float projection[16] = {2.f / WIDTH, 0, 0, 0, 0, 2.f / HEIGHT, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE, projection);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(FloorVertex),
+                          reinterpret_cast<const void*>(offsetof(FloorVertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FloorVertex),
+                          reinterpret_cast<const void*>(offsetof(FloorVertex, r)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FloorVertex),
+                          reinterpret_cast<const void*>(offsetof(FloorVertex, u)));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, WIDTH, HEIGHT);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        context->swapBuffers();
+    }
+    glFinish();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = 1;
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+    glDeleteBuffers(1, &buffer);
+    glDeleteTextures(1, &texture);
+    glDeleteProgram(program);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SpritesRasterFloor)
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
+    ->ArgNames({"sprites", "linear"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SpritesOurRenderer)
     ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
     ->ArgNames({"sprites", "linear"})

@@ -159,6 +159,24 @@ TEST_F(MaskedPaintNodeTest, FreeStrokesCrossLinesAndRegions) {
     for (int x : {64, 86, 110}) EXPECT_TRUE(colorNear(canvasAt(node, x, 64), kRed)) << x;
 }
 
+TEST_F(MaskedPaintNodeTest, FramesWithNothingNewKeepThePaintAndTheNextMoveStillDraws) {
+    KORVO_MaskedPaintNode* node = surface(squareDrawing());
+    node->setPaintModality(PaintFree);
+    node->getBrush()->setBrushModality(BrushSpaced);
+    input_.touchDown(1, {64.f, 64.f});
+    frame();
+    // Too short a move for a spaced stamp; the brush waits for a drawn frame before it takes the next.
+    input_.touchMove(1, {64.5f, 64.f});
+    for (int i = 0; i < 5; ++i) frame();
+    node->getBrush()->setBrushModality(BrushContinuous);
+    input_.touchMove(1, {110.f, 64.f});
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(colorNear(canvasAt(node, 64, 64), kRed)) << "the first dot, through the frames without points";
+    EXPECT_TRUE(colorNear(canvasAt(node, 100, 64), kRed)) << "the move after them, before the finger lifts";
+    input_.touchUp(1, {110.f, 64.f});
+    frame();
+}
+
 TEST_F(MaskedPaintNodeTest, WithoutAStencilTheSurfacePaintsFreely) {
     KORVO_MaskedPaintNode* node = surface(squareDrawing(), {32.f, 32.f}, 1.f, false);
     EXPECT_FALSE(node->getRenderTexture()->hasDepthStencil());

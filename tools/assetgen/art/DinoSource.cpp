@@ -150,8 +150,14 @@ void addRibCage(pugi::xml_node defs, pugi::xml_node g, const std::vector<Point>&
         if (n.y < 0) n = {-n.x, -n.y};
         const Point c{p.x + n.x * 170 - d.x * 50, p.y + n.y * 170 - d.y * 50};
         const Point e{p.x + n.x * 420 - d.x * 10, p.y + n.y * 420 - d.y * 10};
-        return "M" + std::to_string(p.x) + " " + std::to_string(p.y) + " Q" + std::to_string(c.x) + " " +
-               std::to_string(c.y) + " " + std::to_string(e.x) + " " + std::to_string(e.y);
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + std::string.
+        std::string path;
+        for (const auto& [separator, value] :
+             {std::pair{"M", p.x}, {" ", p.y}, {" Q", c.x}, {" ", c.y}, {" ", e.x}, {" ", e.y}}) {
+            path += separator;
+            path += std::to_string(value);
+        }
+        return path;
     };
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& [p, d] : ribs) {
