@@ -34,10 +34,12 @@ using nlohmann::json;
 
 constexpr int kDinosaurs = 18;
 
-// How many dinosaurs a playthrough goes through: all of them when asked, else the first two.
+// How many dinosaurs a playthrough goes through: all of them when asked, else the first two (the
+// first alone in the slower sanitized pass).
 int dinosaursToPlay() {
     const char* full = std::getenv("OSSAVALE_FULL_PLAYTHROUGH");
-    return full && std::string(full) != "0" ? kDinosaurs : 2;
+    if (full && std::string(full) != "0") return kDinosaurs;
+    return std::getenv("OSSAVALE_SKIP_SLOW") ? 1 : 2;
 }
 
 std::string line(const json& command) {
