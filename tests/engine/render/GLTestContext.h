@@ -15,7 +15,10 @@
 // pixel(x, y) counts from the bottom-left, like world coordinates.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -113,8 +116,12 @@ protected:
         EXPECT_TRUE(image.saveToPng(path));
         return path;
     }
+    // In a folder of this process's own: tests run in parallel and would otherwise write the same
+    // files at once.
     std::string temporaryPath(const std::string& name) const {
-        return ::testing::TempDir() + "ossavale-render-" + name;
+        const std::string folder = ::testing::TempDir() + "ossavale-render-" + std::to_string(::getpid()) + "/";
+        std::filesystem::create_directories(folder);
+        return folder + "ossavale-render-" + name;
     }
 
 private:
