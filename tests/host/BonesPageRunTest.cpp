@@ -71,16 +71,6 @@ bool hasNamed(const json& node, const std::string& name) {
     return false;
 }
 
-// PNG width and height from the header.
-std::pair<int, int> pngSize(const fs::path& path) {
-    const std::string b = readFile(path.string());
-    if (b.size() < 24) return {0, 0};
-    auto be = [&](size_t at) {
-        return int(uint8_t(b[at])) << 24 | int(uint8_t(b[at + 1])) << 16 | int(uint8_t(b[at + 2])) << 8 |
-               int(uint8_t(b[at + 3]));
-    };
-    return {be(16), be(20)};
-}
 
 // One bone of the tray: where its thumbnail is and where the dragged bone must go.
 struct Bone {

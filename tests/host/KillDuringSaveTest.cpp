@@ -83,15 +83,6 @@ const json* namedNode(const json& node, const std::string& name) {
         if (const json* found = namedNode(child, name)) return found;
     return nullptr;
 }
-std::pair<int, int> pngSize(const fs::path& path) {
-    const std::string b = readFile(path.string());
-    if (b.size() < 24) return {0, 0};
-    auto be = [&](size_t at) {
-        return int(uint8_t(b[at])) << 24 | int(uint8_t(b[at + 1])) << 16 | int(uint8_t(b[at + 2])) << 8 |
-               int(uint8_t(b[at + 3]));
-    };
-    return {be(16), be(20)};
-}
 
 // A PNG ends with its IEND chunk; a torn write would end anywhere.
 bool endsWithIend(const std::string& bytes) {
