@@ -4,6 +4,7 @@
 //
 //     EXPECT_FALSE(drawnBox(title).intersectsRect(drawnBox(marker)));
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "engine/base/Rect.h"
+#include "engine/label/Label.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/sprite/Sprite.h"
@@ -71,4 +73,25 @@ inline engine::Rect drawnBox(const engine::Sprite& sprite, uint8_t threshold = 2
     if (!found->second) return worldBox(sprite, whole);
     if (found->second->getMinX() < -1e5f) return *found->second;
     return worldBox(sprite, *found->second);
+}
+
+// The node-space rectangle of what a label's rendered text draws; its whole content box when the
+// rendering and the box disagree in size, an empty rectangle when it draws nothing.
+inline engine::Rect drawnTextRect(engine::Label& label, uint8_t threshold = 24) {
+    const engine::Size size = label.getContentSize();
+    const engine::Image& image = label.getRenderedImage();
+    if (image.width() != static_cast<int>(std::lround(size.width)) ||
+        image.height() != static_cast<int>(std::lround(size.height)))
+        return {0.f, 0.f, size.width, size.height};
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y).a > threshold) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    const float h = static_cast<float>(image.height());
+    return {static_cast<float>(left), h - static_cast<float>(bottom + 1), static_cast<float>(right - left + 1),
+            static_cast<float>(bottom - top + 1)};
 }
