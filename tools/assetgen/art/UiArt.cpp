@@ -132,21 +132,23 @@ SvgPictures UiArt::pictures() {
                      "<rect x='70' y='188' width='860' height='14' rx='7' fill='" + std::string(kWood) +
                          "'/><rect x='70' y='690' width='860' height='14' rx='7' fill='" + kWood + "'/>")});
     add(out, panelPicture("cella_info.png", 400, 120, "#ffffff", "#fbeed3", "#d9a86a"));
-    add(out, {"infobuttonbig.png", 420, 130, K::pillButton(420, 130, kOrange, "", false)});
-    add(out, {"infobuttonbig_down.png", 420, 130, K::pillButton(420, 130, kOrange, "", true)});
-    const std::string knobOff = "<circle cx='60' cy='56' r='38' fill='#ffffff' stroke='#3b2a20' stroke-width='6'/>";
-    const std::string knobOn = "<circle cx='140' cy='56' r='38' fill='#ffffff' stroke='#3b2a20' stroke-width='6'/>";
-    add(out,
-        {"switch_off.png", 200, 112,
-         K::doc(
-             200, 112,
-             "<rect x='6' y='10' width='188' height='92' rx='46' fill='#b9b1a8' stroke='#3b2a20' stroke-width='6'/>" +
-                 knobOff)});
-    add(out, {"switch_on.png", 200, 112,
-              K::doc(200, 112,
-                     "<rect x='6' y='10' width='188' height='92' rx='46' fill='" + std::string(kGreen) +
-                         "' stroke='#3b2a20' stroke-width='6'/>" + knobOn)});
-    add(out, {"icon_gear.png", 128, 128, K::doc(128, 128, K::icon("gear", 8, 8, 112, "#8a6a4a"))});
+    // The settings cell is the list's only cell: its parts are flat enough for the whole cell, the
+    // reset button at its foot, to show in the list without scrolling (the longest explanation
+    // runs to three lines).
+    add(out, {"infobuttonbig.png", 420, 56, K::pillButton(420, 56, kOrange, "", false)});
+    add(out, {"infobuttonbig_down.png", 420, 56, K::pillButton(420, 56, kOrange, "", true)});
+    const std::string knobOff = "<circle cx='40' cy='40' r='26' fill='#ffffff' stroke='#3b2a20' stroke-width='5'/>";
+    const std::string knobOn = "<circle cx='160' cy='40' r='26' fill='#ffffff' stroke='#3b2a20' stroke-width='5'/>";
+    add(out, {"switch_off.png", 200, 80,
+              K::doc(200, 80,
+                     "<rect x='5' y='6' width='190' height='68' rx='34' fill='#b9b1a8' stroke='#3b2a20' "
+                     "stroke-width='5'/>" +
+                         knobOff)});
+    add(out, {"switch_on.png", 200, 80,
+              K::doc(200, 80,
+                     "<rect x='5' y='6' width='190' height='68' rx='34' fill='" + std::string(kGreen) +
+                         "' stroke='#3b2a20' stroke-width='5'/>" + knobOn)});
+    add(out, {"icon_gear.png", 128, 80, K::doc(128, 80, K::icon("gear", 28, 4, 72, "#8a6a4a"))});
 
     // Message boxes and the pause box.
     // Message boxes write in white: a warm face dark enough to read it on.
