@@ -13,6 +13,7 @@
 #include "KORVO/KORVO_StageFixture.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/platform/Device.h"
 #include "engine/scroll/ScrollView.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextureCache.h"
@@ -305,5 +306,68 @@ TEST_F(InfoLayerTest, TheBackKeyAndTheCloseButtonCloseThePanel) {
     EXPECT_TRUE(panel->isClosing()) << "on touch down";
     input_.touchUp(1, middleOf(panel->getCloseButton()));
 }
+
+// --- What the grown-up sees on opening ------------------------------------------------------------------
+
+struct OpeningCase {
+    const char* shape;
+    Size window;
+    const char* language;
+    engine::LanguageType type;
+};
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+    *os << c.shape << " " << c.language;
+}
+
+class InfoLayerOpeningTest : public InfoLayerTest, public testing::WithParamInterface<OpeningCase> {
+protected:
+    void SetUp() override {
+        InfoLayerTest::SetUp();
+        engine::Device::setCurrentLanguage(GetParam().type);
+        clearLocalizedString();
+    }
+    void TearDown() override {
+        engine::Device::setCurrentLanguage(engine::LanguageType::English);
+        InfoLayerTest::TearDown();
+    }
+};
+
+// The list opens at its top; the settings cell is all it holds, so the whole cell, the reset button
+// at its foot included, is in view without scrolling, in every window shape and language.
+TEST_P(InfoLayerOpeningTest, EveryPartOfTheSettingsIsInViewWithoutScrolling) {
+    KORVO_InfoLayer* panel = open(GetParam().window);
+    ASSERT_NE(panel, nullptr);
+    engine::ScrollView* list = panel->getScrollView();
+    const engine::Vec2 corner = list->convertToWorldSpace({0.f, 0.f});
+    const Rect view{corner.x, corner.y, list->getViewSize().width, list->getViewSize().height};
+    for (const engine::Node* part : panel->getSettingsCell()->getChildren()) {
+        const Size size = part->getContentSize();
+        const engine::Vec2 low = part->convertToWorldSpace({0.f, 0.f});
+        const engine::Vec2 high = part->convertToWorldSpace({size.width, size.height});
+        EXPECT_TRUE(view.getMinY() - kTolerance <= low.y && high.y <= view.getMaxY() + kTolerance)
+            << part->getName() << " from " << low.y << " to " << high.y << ", the list shows " << view.getMinY()
+            << " to " << view.getMaxY();
+    }
+}
+
+std::vector<OpeningCase> openingCases() {
+    static const std::pair<const char*, engine::LanguageType> languages[] = {
+        {"en", engine::LanguageType::English},  {"fr", engine::LanguageType::French},
+        {"it", engine::LanguageType::Italian},  {"de", engine::LanguageType::German},
+        {"es", engine::LanguageType::Spanish},  {"pt", engine::LanguageType::Portuguese},
+        {"ru", engine::LanguageType::Russian},  {"zh", engine::LanguageType::Chinese},
+        {"ja", engine::LanguageType::Japanese}, {"ko", engine::LanguageType::Korean}};
+    std::vector<OpeningCase> cases;
+    for (const auto& [shape, window] :
+         {std::pair{"4_3", Size{1024.f, 768.f}}, std::pair{"16_10", Size{1280.f, 800.f}},
+          std::pair{"16_9", Size{1920.f, 1080.f}}, std::pair{"18_9", Size{2160.f, 1080.f}}})
+        for (const auto& [code, type] : languages) cases.push_back({shape, window, code, type});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, InfoLayerOpeningTest, testing::ValuesIn(openingCases()),
+                         [](const testing::TestParamInfo<OpeningCase>& c) {
+                             return std::string(c.param.shape) + "_" + c.param.language;
+                         });
 
 }  // namespace

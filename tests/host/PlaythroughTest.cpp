@@ -474,7 +474,7 @@ TEST_F(PlaythroughTest, ShotsOfEveryPageForThePageSheet) {
     };
     auto shot = [](const std::string& page) { return line({{"shot", page + ".png"}}); };
 
-    shoot(wait(6) + shot("splash") + wait(3) + shot("home") + tapNode("main_btn_puzzle.png") + wait(4) +
+    shoot(wait(6) + shot("splash") + wait(6) + shot("home") + tapNode("main_btn_puzzle.png") + wait(4) +
           shot("puzzle_menu"));
     // The information panel, past the grown-ups' sum.
     const std::string toGate = wait(12) + tapNode("settingsButton") + wait(1.5);

@@ -10,6 +10,7 @@
 
 #include "KORVO/KORVO_TouchObject.h"
 #include "engine/sprite/Sprite.h"
+#include "game/DrawnBox.h"
 #include "game/GamePageFixture.h"
 
 namespace {
@@ -562,5 +563,49 @@ TEST_F(ArchPageLayerTest, LeavingSlidesTheMapHomeAndLeavesNoGlideForTheNextVisit
     step(2.0);
     EXPECT_EQ(mapAt(), rested);
 }
+
+// --- What the child sees once the map rests -----------------------------------------------------------
+
+struct ScreenShape {
+    const char* name;
+    float width, height;
+};
+void PrintTo(const ScreenShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+class ArchFirstView : public ArchPageLayerTest, public ::testing::WithParamInterface<ScreenShape> {};
+
+// The title, the professor, the iguanodon and the back button stay on screen over the map: where the
+// map comes to rest on a first visit, none of them may hide a site.
+TEST_P(ArchFirstView, NoDecorationHidesASite) {
+    engine::Director::getInstance()->setWinSize({GetParam().width, GetParam().height});
+    ASSERT_NE(open(), nullptr);
+    for (int i = 0; i < 80; ++i) frame(0.1);  // the entrance, the pop-in and the glide are over
+    std::vector<std::pair<std::string, engine::Rect>> decorations;
+    for (const char* name : {"title", "subtitle", "professor", "iguanodon", "backButton"}) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(map_->getChildByName(name));
+        ASSERT_NE(sprite, nullptr) << name;
+        ASSERT_TRUE(sprite->isVisible()) << name;
+        decorations.emplace_back(name, drawnBox(*sprite));
+    }
+    size_t onScreen = 0;
+    const engine::Rect screen{0.f, 0.f, GetParam().width, GetParam().height};
+    for (const KORVO_TouchObject* object : map_->getMapObjects()) {
+        if (!object->isVisible()) continue;
+        const engine::Rect box = drawnBox(*object);
+        onScreen += screen.intersectsRect(box);
+        for (const auto& [name, decoration] : decorations)
+            EXPECT_FALSE(decoration.intersectsRect(box))
+                << name << " " << ::testing::PrintToString(decoration) << " hides " << object->getName() << " "
+                << ::testing::PrintToString(box);
+    }
+    EXPECT_GE(onScreen, 4u) << "the first sites are in view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ArchFirstView,
+                         ::testing::Values(ScreenShape{"4_3", 1024.f, 768.f}, ScreenShape{"16_10", 1280.f, 800.f},
+                                           ScreenShape{"16_9", 1920.f, 1080.f}, ScreenShape{"18_9", 2160.f, 1080.f}),
+                         [](const ::testing::TestParamInfo<ScreenShape>& c) { return std::string(c.param.name); });
 
 }  // namespace

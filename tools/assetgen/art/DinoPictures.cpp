@@ -17,6 +17,8 @@ namespace {
 constexpr int kMargin = 12;
 // Transparent room under a skeleton's body picture, in percent of its height.
 constexpr int kBoardRoomPercent = 14;
+// Where the animal and the child stand on the bookmark's card (of 700).
+constexpr double kBookmarkGround = 420;
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -63,19 +65,21 @@ std::string menuCard(const DinoPalette& p) {
 </svg>)svg";
 }
 
+// The bookmark's card, on a ribbon that ends a quarter of its height above its bottom edge: the
+// bones page stands it on the window's bottom edge, and the name plate below must stay in view.
 std::string bookmarkCard() {
     return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 700">
-<circle cx="150" cy="170" r="120" fill="#fffaf0" stroke="#c8873f" stroke-width="8"/>
-<rect x="24" y="340" width="252" height="300" rx="24" fill="#fffaf0" stroke="#c8873f" stroke-width="8"/>
-<path d="M40 600 L260 600" stroke="#8a6a4a" stroke-width="6" stroke-linecap="round"/>
+<circle cx="150" cy="120" r="95" fill="#fffaf0" stroke="#c8873f" stroke-width="8"/>
+<rect x="24" y="235" width="252" height="220" rx="24" fill="#fffaf0" stroke="#c8873f" stroke-width="8"/>
+<path d="M40 420 L260 420" stroke="#8a6a4a" stroke-width="6" stroke-linecap="round"/>
 </svg>)svg";
 }
 
 // A child about 1.1 m tall, standing on y = 0 with height `h`, for the size comparison.
 std::string childFigure(double x, double h) {
     const double s = h / 100.0;
-    return "<g transform='translate(" + SvgKit::num(x) + " 600) scale(" + SvgKit::num(s) +
-           ")' fill='#4a78b0' stroke='#2a3f5f' stroke-width='" + SvgKit::num(3 / s) + "'>" +
+    return "<g transform='translate(" + SvgKit::num(x) + " " + SvgKit::num(kBookmarkGround) + ") scale(" +
+           SvgKit::num(s) + ")' fill='#4a78b0' stroke='#2a3f5f' stroke-width='" + SvgKit::num(3 / s) + "'>" +
            "<circle cx='0' cy='-86' r='13'/><path d='M-14 -70 L14 -70 L18 -34 L10 -34 L10 0 L2 0 L2 -30 L-2 -30 L-2 0 "
            "L-10 0 "
            "L-10 -34 L-18 -34 Z'/></g>";
@@ -165,12 +169,12 @@ bool DinoPictures::write(const DinoEntry& entry, const DinoSource& source, Pictu
     bookmarkSvg.insert(bookmarkSvg.rfind("</svg>"), childFigure(52, childH));
     Canvas bookmark = svgCanvas(bookmarkSvg, 300, 700, "bookmark card", error);
     if (!bookmark.valid()) return false;
-    fitInto(bookmark, full, 50, 80, 200, 180);
+    fitInto(bookmark, full, 71, 49, 158, 142);
     {
         // Drawn to scale: the picture's width stands for the animal's length.
         const double w = metres * perMetre;
         const double s = w / picture.width();
-        bookmark.draw(picture, 80 + (190 - w) / 2, 600 - picture.height() * s + 4 * s, s);
+        bookmark.draw(picture, 80 + (190 - w) / 2, kBookmarkGround - picture.height() * s + 4 * s, s);
     }
     if (!put("segnalibro_info_" + key + ".png", bookmark)) return false;
 

@@ -220,12 +220,14 @@ SvgPictures LandscapeArt::pictures(const SceneLayout& layout) {
     out.push_back(jungle("bg_main_puzzle.jpg", 1024, 768, hills(1024, 700, "#c9a15a", 14, 1.0)));
 
     // Bones page: a sandy museum floor with a name board at (512, 700) and a length tag at (770, 18),
-    // narrow enough to stay clear of the widest bone tray (from 0.81 of the width).
+    // narrow enough to stay clear of the widest bone tray (from 0.81 of the width). The board holds
+    // the longest name (ten Japanese signs at a fourteenth of the height, 4:3) tilted as the page
+    // tilts it, 5 degrees, with room to spare on every side.
     out.push_back(
         {"bg_ossa.jpg", 1024, 768,
          K::doc(1024, 768,
                 sky(1024, 768, "#f6e7c8", "#e2c48e") + "<rect y='560' width='1024' height='208' fill='#d4ac6a'/>" +
-                    "<rect x='272' y='650' width='480' height='100' rx='18' fill='#b7793e'" + kStroke + "/>" +
+                    "<rect x='202' y='638' width='620' height='124' rx='22' fill='#b7793e'" + kStroke + "/>" +
                     "<rect x='712' y='0' width='116' height='44' rx='10' fill='#fff4dc'" + kStroke + "/>" +
                     "<path d='M0 560 L1024 560' stroke='#b08a50' stroke-width='8'/>")});
     out.push_back(

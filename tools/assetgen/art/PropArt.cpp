@@ -291,9 +291,11 @@ bool PropArt::pictures(SvgPictures& out, std::string& error) {
         "<rect x='30' y='20' width='140' height='170' rx='14' fill='#4a9a5a'" + kStroke +
             "/><rect x='50' y='40' width='100' height='130' rx='8' fill='#fff4dc'/>" +
             K::icon("book", 58, 60, 84, "#4a9a5a"));
+    // The ribbon's tails end a quarter of the way up: standing on the window's bottom edge beside the
+    // notebook, it leaves the bones page's name plate in view (the card on it: DinoPictures).
     add(out, "segnalibro.png", 300, 700,
-        "<path d='M20 0 L280 0 L280 680 L150 600 L20 680 Z' fill='#e8574a'" + kStroke +
-            "/><path d='M40 0 L40 640 M260 0 L260 640' stroke='#ffd23a' stroke-width='6' stroke-dasharray='14 10'/>");
+        "<path d='M20 0 L280 0 L280 515 L150 470 L20 515 Z' fill='#e8574a'" + kStroke +
+            "/><path d='M40 0 L40 480 M260 0 L260 480' stroke='#ffd23a' stroke-width='6' stroke-dasharray='14 10'/>");
     // The win's turning rays lie over the skeleton: light enough to see the bones through.
     std::string rays;
     for (int i = 0; i < 16; ++i)

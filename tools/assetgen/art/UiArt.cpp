@@ -3,6 +3,7 @@
 #include "tools/assetgen/art/DinoStyle.h"
 #include "tools/assetgen/art/SvgKit.h"
 
+#include <cmath>
 #include <utility>
 
 namespace assetgen {
@@ -47,6 +48,41 @@ std::string signBoard(int w, int h, const std::string& colour, const std::string
     } else {
         b += K::icon(iconName, w * 0.5 - h * 0.26, h * 0.45 - h * 0.26, h * 0.52, DinoStyle::darker(colour, 0.7));
     }
+    return K::doc(w, h, b);
+}
+
+// The badge on the other games' sign: a gold medal with a star and two ribbon tails, outlined in
+// ink like every other sign, so that it reads as part of the sign and not as a gap in it.
+std::string starBadge(int w, int h) {
+    const double cx = w / 2.0, cy = h * 0.43, r = h * 0.32;
+    const std::string ink =
+        "' stroke='" + std::string(kInk) + "' stroke-width='" + K::num(h * 0.035) + "' stroke-linejoin='round'";
+    auto tail = [&](double side) {
+        const double x0 = cx + side * r * 0.25, x1 = cx + side * r * 0.85;
+        return "<path d='M" + K::num(x0) + " " + K::num(cy + r * 0.5) + " L" + K::num(x1) + " " + K::num(h * 0.96) +
+               " L" + K::num((x0 + x1) / 2) + " " + K::num(h * 0.86) + " L" + K::num(cx + side * r * 0.05) + " " +
+               K::num(h * 0.93) + " L" + K::num(cx) + " " + K::num(cy + r * 0.6) + " Z' fill='" +
+               DinoStyle::darker(kRed, 0.85) + ink + "/>";
+    };
+    std::string b = tail(-1) + tail(1);
+    // A scalloped rim: a ring of small discs under the medal's face.
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * 3.14159265358979 / 8;
+        b += "<circle cx='" + K::num(cx + r * std::cos(a)) + "' cy='" + K::num(cy + r * std::sin(a)) + "' r='" +
+             K::num(r * 0.2) + "' fill='" + kOrange + ink + "/>";
+    }
+    b += "<circle cx='" + K::num(cx) + "' cy='" + K::num(cy) + "' r='" + K::num(r) + "' fill='" + kOrange + "'/>";
+    b += "<circle cx='" + K::num(cx) + "' cy='" + K::num(cy) + "' r='" + K::num(r * 0.8) + "' fill='#fff4dc" + ink +
+         "/>";
+    const double star = r * 1.4;
+    b += "<g transform='translate(" + K::num(cx - star / 2) + " " + K::num(cy - star / 2 + star * 0.02) + ") scale(" +
+         K::num(star / 100) + ")'><path d='M50 8 L62 38 L94 38 L68 58 L78 90 L50 70 L22 90 L32 58 L6 38 L38 38 Z' " +
+         "fill='#ffcf3f' stroke='" + kInk + "' stroke-width='7' stroke-linejoin='round'/></g>";
+    // A shine across the top of the face.
+    b += "<path d='M" + K::num(cx - r * 0.5) + " " + K::num(cy - r * 0.45) + " Q" + K::num(cx) + " " +
+         K::num(cy - r * 0.8) + " " + K::num(cx + r * 0.5) + " " + K::num(cy - r * 0.45) +
+         "' fill='none' stroke='#ffffff' stroke-width='" + K::num(h * 0.03) +
+         "' stroke-linecap='round' opacity='0.7'/>";
     return K::doc(w, h, b);
 }
 
@@ -96,21 +132,23 @@ SvgPictures UiArt::pictures() {
                      "<rect x='70' y='188' width='860' height='14' rx='7' fill='" + std::string(kWood) +
                          "'/><rect x='70' y='690' width='860' height='14' rx='7' fill='" + kWood + "'/>")});
     add(out, panelPicture("cella_info.png", 400, 120, "#ffffff", "#fbeed3", "#d9a86a"));
-    add(out, {"infobuttonbig.png", 420, 130, K::pillButton(420, 130, kOrange, "", false)});
-    add(out, {"infobuttonbig_down.png", 420, 130, K::pillButton(420, 130, kOrange, "", true)});
-    const std::string knobOff = "<circle cx='60' cy='56' r='38' fill='#ffffff' stroke='#3b2a20' stroke-width='6'/>";
-    const std::string knobOn = "<circle cx='140' cy='56' r='38' fill='#ffffff' stroke='#3b2a20' stroke-width='6'/>";
-    add(out,
-        {"switch_off.png", 200, 112,
-         K::doc(
-             200, 112,
-             "<rect x='6' y='10' width='188' height='92' rx='46' fill='#b9b1a8' stroke='#3b2a20' stroke-width='6'/>" +
-                 knobOff)});
-    add(out, {"switch_on.png", 200, 112,
-              K::doc(200, 112,
-                     "<rect x='6' y='10' width='188' height='92' rx='46' fill='" + std::string(kGreen) +
-                         "' stroke='#3b2a20' stroke-width='6'/>" + knobOn)});
-    add(out, {"icon_gear.png", 128, 128, K::doc(128, 128, K::icon("gear", 8, 8, 112, "#8a6a4a"))});
+    // The settings cell is the list's only cell: its parts are flat enough for the whole cell, the
+    // reset button at its foot, to show in the list without scrolling (the longest explanation
+    // runs to three lines).
+    add(out, {"infobuttonbig.png", 420, 56, K::pillButton(420, 56, kOrange, "", false)});
+    add(out, {"infobuttonbig_down.png", 420, 56, K::pillButton(420, 56, kOrange, "", true)});
+    const std::string knobOff = "<circle cx='40' cy='40' r='26' fill='#ffffff' stroke='#3b2a20' stroke-width='5'/>";
+    const std::string knobOn = "<circle cx='160' cy='40' r='26' fill='#ffffff' stroke='#3b2a20' stroke-width='5'/>";
+    add(out, {"switch_off.png", 200, 80,
+              K::doc(200, 80,
+                     "<rect x='5' y='6' width='190' height='68' rx='34' fill='#b9b1a8' stroke='#3b2a20' "
+                     "stroke-width='5'/>" +
+                         knobOff)});
+    add(out, {"switch_on.png", 200, 80,
+              K::doc(200, 80,
+                     "<rect x='5' y='6' width='190' height='68' rx='34' fill='" + std::string(kGreen) +
+                         "' stroke='#3b2a20' stroke-width='5'/>" + knobOn)});
+    add(out, {"icon_gear.png", 128, 80, K::doc(128, 80, K::icon("gear", 28, 4, 72, "#8a6a4a"))});
 
     // Message boxes and the pause box.
     // Message boxes write in white: a warm face dark enough to read it on.
@@ -146,10 +184,7 @@ SvgPictures UiArt::pictures() {
     add(out, {"main_btn_ossa.png", 240, 240, signBoard(240, 240, kWood, "bone", true, "#d9a860")});
     add(out, {"main_btn_othergames.png", 220, 170, signBoard(220, 170, kPurple, "games")});
     add(out, round("main_btn_settings.png", 112, "#8a8a8a", "gear"));
-    add(out, {"advplaceholder.png", 200, 150,
-              K::doc(200, 150,
-                     "<rect x='10' y='10' width='180' height='130' rx='20' fill='#ffffff' opacity='0.85'/>" +
-                         K::icon("star", 60, 35, 80, "#ffcf3f"))});
+    add(out, {"advplaceholder.png", 200, 150, starBadge(200, 150)});
     add(out, {"map_path_adv.png", 300, 200,
               K::doc(300, 200,
                      "<rect x='140' y='80' width='20' height='120' fill='#8a5a2a'/>" +
