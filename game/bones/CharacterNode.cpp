@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
@@ -9,6 +11,14 @@
 #include "game/bones/modelPackConfig.h"
 
 using namespace engine;
+
+int CharacterNode::touchPriority(int layer) {
+    // In 64 bits, held to an int: the file's layers reach an int's limits, and the difference must
+    // neither wrap nor leave the order of the layers.
+    const int64_t priority = int64_t{TOUCH_PRIORITY_BASE} - layer;
+    return static_cast<int>(
+        std::clamp<int64_t>(priority, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 CharacterNode* CharacterNode::create(modelPackConfig* config) {
     return initAutoreleasedWith(new CharacterNode(), [&](CharacterNode* node) { return node->init(config); });
@@ -75,7 +85,7 @@ DressObject* CharacterNode::getObjectPart(int objectId, int categoryId, DressObj
     piece->setDep_idOwner(object->idowner);
 
     piece->setDiscardTouchOnAlphaChannel(true);
-    piece->setPriorityTouch(TOUCH_PRIORITY_BASE - piece->getFinalLayer());
+    piece->setPriorityTouch(touchPriority(piece->getFinalLayer()));
     if (category->type == configCategory::Body) {
         // The body blocks touches to what lies under it without reacting itself.
         piece->setNotPassThrough(true);

@@ -25,6 +25,8 @@ class modelPackConfig;
 class CharacterNode : public engine::Node {
 public:
     static constexpr int TOUCH_PRIORITY_BASE = 90;
+    // The fixed touch priority of a piece on that layer: TOUCH_PRIORITY_BASE - layer, held to an int.
+    static int touchPriority(int layer);
     // Below this many points on a side a piece is hit by its whole rectangle.
     static constexpr float SMALL_PIECE = 50.f;
     // The snap tolerance: this fraction of the window height, on screen.

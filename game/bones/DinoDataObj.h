@@ -4,7 +4,8 @@
 //   <dinoData><key id="1"><width>12</width><height>4</height></key> ...</dinoData>
 //
 // `Width` is the animal's length. readForKey() gives the last entry of that key, or null when the
-// file is missing, empty or malformed or has none; absent numbers read as 0.
+// file is missing, empty or malformed or has none. A number that is absent, not a number, infinite or
+// below zero reads as 0.
 #include <memory>
 
 class DinoDataObj {

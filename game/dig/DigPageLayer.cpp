@@ -1,7 +1,5 @@
 #include "game/dig/DigPageLayer.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextureCache.h"
 #include "game/GameManager.h"
+#include "game/dig/CunettePositionsReader.h"
 
 namespace {
 
@@ -145,34 +144,7 @@ bool DigPageLayer::loadFrames() {
 }
 
 bool DigPageLayer::loadPositions() {
-    positions.clear();
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    const std::string text = files.getStringFromFile(POSITIONS_FILE);
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
-    KORVO_Bridge* bridge = KORVO_Bridge::sharedBridge();
-    if (text.empty() || !parsed) {
-        bridge->trackEvent("Error", POSITIONS_FILE,
-                           text.empty() ? "missing or empty" : std::string("parse: ") + parsed.description(), 0);
-        return false;
-    }
-    const int width = document.select_node("cunettePositions/sfondo/width").node().text().as_int(0);
-    const int height = document.select_node("cunettePositions/sfondo/height").node().text().as_int(0);
-    if (width <= 0 || height <= 0) {
-        bridge->trackEvent("Error", POSITIONS_FILE,
-                           "design size " + std::to_string(width) + "x" + std::to_string(height), 0);
-        return false;
-    }
-    const engine::Size design{static_cast<float>(width), static_cast<float>(height)};
-    for (const pugi::xpath_node& node : document.select_nodes("cunettePositions/cunette/cunetta")) {
-        positions.emplace_back(node.node().child("xValue").text().as_int(0),
-                               node.node().child("yValue").text().as_int(0), design, getScreenSize());
-    }
-    if (positions.size() < PIT_COUNT) {
-        bridge->trackEvent("Error", POSITIONS_FILE, std::to_string(positions.size()) + " pits of 12", 0);
-        return false;
-    }
-    return true;
+    return CunettePositionsReader::read(getScreenSize(), positions);
 }
 
 void DigPageLayer::createPits() {

@@ -20,6 +20,7 @@
 #include "engine/sprite/SpriteFrame.h"
 #include "game/dig/CunettaObj.h"
 #include "game/dig/CunettaPositionObj.h"
+#include "game/dig/CunettePositionsReader.h"
 
 namespace engine {
 class Action;
@@ -30,13 +31,13 @@ class KORVO_Button;
 
 class DigPageLayer : public KORVO_PageLayer {
 public:
-    static constexpr int PIT_COUNT = 12;
+    static constexpr int PIT_COUNT = static_cast<int>(CunettePositionsReader::PIT_COUNT);
     static constexpr int FRAME_COUNT = 6;
     static constexpr int64_t DIG_SOUND_GAP_US = 350000;
     static constexpr int HINT_INTERVAL = 6;
     static constexpr int FIRST_HINT = 3;
     static constexpr int DUG_OUT_Z = 10;
-    static constexpr const char* POSITIONS_FILE = "Cunette4_3.xml";
+    static constexpr const char* POSITIONS_FILE = CunettePositionsReader::FILE_NAME;
     static constexpr const char* EMPTY_PIT = "bone_empty.png";
 
     static DigPageLayer* create();

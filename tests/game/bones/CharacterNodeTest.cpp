@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,32 @@ TEST_F(CharacterNodeTest, PartsAreBuiltFromTheConfiguration) {
     EXPECT_EQ(first->getRadius(), 7);
     EXPECT_EQ(first->getDep_idOwner(), 3);
     EXPECT_TRUE(node_->getObjectPart(2, 1, DressObject::FrontPart)->getDeleteNotAllow() == false);
+}
+
+TEST_F(CharacterNodeTest, LayersAtTheLimitsOfAnIntKeepTheirTouchPrioritiesInOrder) {
+    // Past an int the file's numbers read as its limits; 90 less the lowest one does not fit in one.
+    writeFile(modelPackConfig::FILE_NAME, R"(<configuration id="1"><pack id="10"><character id="1"><category id="1">
+      <object id="1" file1="big.png" level1="-2147483648"/>
+      <object id="2" file1="big.png" level1="-99999999999"/>
+      <object id="3" file1="big.png" level1="-2147483558"/>
+      <object id="4" file1="big.png" level1="2147483647"/>
+    </category></character></pack></configuration>)");
+    config_.loadCharacter(10, 1, 1);
+    const struct {
+        int object;
+        int priority;
+    } cases[] = {
+        {1, std::numeric_limits<int>::max()},
+        {2, std::numeric_limits<int>::max()},
+        {3, std::numeric_limits<int>::max()},
+        {4, 90 - std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        engine::RefPtr<DressObject> piece = node_->getObjectPart(c.object, 1, DressObject::FrontPart);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->getPriorityTouch(), c.priority);
+    }
 }
 
 TEST_F(CharacterNodeTest, DefaultsPlaceTheBodyFirstAndATwoPartObjectAsTwoLinkedPieces) {
