@@ -93,11 +93,7 @@ void KORVO_Layer::registerTouchListener(engine::EventListener* listener, Dispatc
 
 void KORVO_Layer::enableSingleTouch(DispatchPriorityMode mode) {
     if (layerTouchListener) return;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    auto* listener = engine::EventListenerTouchOneByOne::createFor(this);
     listener->setSwallowTouches(notPassThrough);
     registerTouchListener(listener, mode);
 }

@@ -66,11 +66,7 @@ bool KORVO_MaskedPaintNode::init(bool capable) {
     brush->setDisableDispatcher(true);
     clipper->addChild(brush);
 
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    touchListener = EventListenerTouchOneByOne::createFor(this);
     return true;
 }
 

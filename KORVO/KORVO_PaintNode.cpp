@@ -58,12 +58,7 @@ bool KORVO_PaintNode::init() {
     updatePointSize();
     if (!loadShaderVertex()) return false;
     points.assign(INITIAL_POINT_CAPACITY, Vec2{});
-    touchListener = EventListenerTouchOneByOne::create();
-    // Through the virtual handlers, so that a subclass's override is what the listener calls.
-    touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    touchListener = EventListenerTouchOneByOne::createFor(this);
     return true;
 }
 

@@ -14,12 +14,8 @@
 using namespace engine;
 
 KORVO_SkeletonNode::KORVO_SkeletonNode() : worldVertices(INITIAL_VERTEX_FLOATS) {
-    touchListener = EventListenerTouchOneByOne::create();
+    touchListener = EventListenerTouchOneByOne::createFor(this);
     touchListener->setSwallowTouches(NotPassThrough);
-    touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
 }
 
 KORVO_SkeletonNode::~KORVO_SkeletonNode() {

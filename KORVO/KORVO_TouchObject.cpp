@@ -16,12 +16,7 @@ KORVO_TouchObject::KORVO_TouchObject() {
     objectSerial = absoluteCounter++;
     if (objectSerial == -1) absoluteCounter = 0;
     ++staticCounter;
-    touchListener = EventListenerTouchOneByOne::create();
-    // Through the virtual handlers, so that a subclass's override is what the listener calls.
-    touchListener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-    touchListener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-    touchListener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-    touchListener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    touchListener = EventListenerTouchOneByOne::createFor(this);
 }
 
 KORVO_TouchObject::~KORVO_TouchObject() {

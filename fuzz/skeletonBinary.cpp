@@ -5,8 +5,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
-#include "skeleton/AnimationState.h"
-#include "skeleton/Skeleton.h"
+#include "fuzz/PoseEveryAnimation.h"
 #include "skeleton/SkeletonBinary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,15 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> written = skeleton::SkeletonBinary::write(*loaded);
     auto again = skeleton::SkeletonBinary::parse(written.data(), written.size(), "again.skel");
     if (!again || skeleton::SkeletonBinary::write(*again) != written) std::abort();
-    skeleton::Skeleton skeleton(loaded);
-    skeleton::AnimationState state(std::make_shared<skeleton::AnimationStateData>(loaded));
-    std::vector<float> vertices;
-    for (const skeleton::Animation& animation : loaded->animations) {
-        state.setAnimation(0, animation, true);
-        state.update(0.37f);
-        state.apply(skeleton);
-        skeleton.updateWorldTransform();
-        for (const skeleton::Slot& slot : skeleton.slots()) skeleton.computeWorldVertices(slot, vertices);
-    }
+    poseEveryAnimation(loaded);
     return 0;
 }

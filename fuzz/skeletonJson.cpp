@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
-#include "skeleton/AnimationState.h"
-#include "skeleton/Skeleton.h"
+#include "fuzz/PoseEveryAnimation.h"
 #include "skeleton/SkeletonJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,15 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::shared_ptr<const skeleton::SkeletonData> loaded =
         skeleton::SkeletonJson::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
     if (!loaded) return 0;
-    skeleton::Skeleton skeleton(loaded);
-    skeleton::AnimationState state(std::make_shared<skeleton::AnimationStateData>(loaded));
-    std::vector<float> vertices;
-    for (const skeleton::Animation& animation : loaded->animations) {
-        state.setAnimation(0, animation, true);
-        state.update(0.37f);
-        state.apply(skeleton);
-        skeleton.updateWorldTransform();
-        for (const skeleton::Slot& slot : skeleton.slots()) skeleton.computeWorldVertices(slot, vertices);
-    }
+    poseEveryAnimation(loaded);
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // HeadlessHost: the game loop with no window (offscreen EGL: it sets SDL_VIDEODRIVER=offscreen,
 // and SDL_AUDIODRIVER=dummy unless the environment names an audio driver), stepping exactly 1/60 s per frame whatever
-// the wall time, so the same script and seed give the same trace and the same shots.
+// the wall time and ending sounds by those frames, so the same script and seed give the same trace
+// and the same shots.
 //
 // Length of a run: with --frames N exactly N frames (a script not finished by then is a failure);
 // otherwise until the script ends or quits; with neither, DEFAULT_FRAMES frames.

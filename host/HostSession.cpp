@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Device.h"
@@ -40,7 +41,9 @@ namespace {
 using nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-engine::Director& director() { return *engine::Director::getInstance(); }
+engine::Director& director() {
+    return *engine::Director::getInstance();
+}
 
 // "it_IT.UTF-8" -> "it"; the C and POSIX locales and an unset LANG give English.
 std::string languageFromEnvironment() {
@@ -76,14 +79,17 @@ HostSession::HostSession(HostOptions options, bool headless) : options_(std::mov
     makePathsAbsolute(options_);
 }
 
-HostSession::~HostSession() { finish(); }
+HostSession::~HostSession() {
+    finish();
+}
 
 bool HostSession::setUpFiles(std::string& error) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     std::string assets = AssetPack::folderFor(options_);
     std::error_code ignored;
     if (!fs::is_directory(assets, ignored)) {
-        engine::Log::warning("host: the asset folder '", assets, "' does not exist; pictures and sounds will be missing");
+        engine::Log::warning("host: the asset folder '", assets,
+                             "' does not exist; pictures and sounds will be missing");
     } else {
         assets = fs::canonical(assets, ignored).string();
     }
@@ -122,6 +128,9 @@ bool HostSession::start(std::string& error) {
         // display the machine has; no sound card needed.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Sounds end when the game's frames have played their length, not when a sound thread says
+        // so: a run on a loaded machine gives the same trace as one on an idle machine.
+        engine::AudioEngine::setTimedByGameClock(true);
     }
     started_ = true;
     failedWritesBefore_ = engine::FileUtils::getInstance().getFailedWriteCount();
@@ -155,9 +164,10 @@ bool HostSession::start(std::string& error) {
     context.appVersion = options_.appVersion.empty() ? OSSAVALE_VERSION : options_.appVersion;
     context.headless = headless_;
 
-    const double clock = options_.clock ? *options_.clock
-                         : headless_    ? HEADLESS_CLOCK
-                                        : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double clock =
+        options_.clock ? *options_.clock
+        : headless_    ? HEADLESS_CLOCK
+                       : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     engine::Device::setCurrentLanguage(engine::Device::languageFromCode(context.language));
     engine::Device::setPlatformApiLevel(engine::Device::DESKTOP_API_LEVEL);
     engine::Director& d = director();
@@ -254,7 +264,9 @@ size_t HostSession::failedWrites() const {
     return engine::FileUtils::getInstance().getFailedWriteCount() - failedWritesBefore_;
 }
 
-bool HostSession::hasEnded() const { return director().hasEnded(); }
+bool HostSession::hasEnded() const {
+    return director().hasEnded();
+}
 
 bool HostSession::endedByGame() const {
     return !quitRequested_ && (director().isEnding() || director().hasEnded());
@@ -266,11 +278,17 @@ void HostSession::recordEndOfGame(size_t scriptLinesLeft) {
     trace_.record("end of game", {{"script lines left", scriptLinesLeft}});
 }
 
-void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) { input_.touches(phase, points); }
+void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    input_.touches(phase, points);
+}
 
-void HostSession::backKey() { input_.backKey(); }
+void HostSession::backKey() {
+    input_.backKey();
+}
 
-void HostSession::tilt(float x, float y, float z) { input_.acceleration(x, y, z, director().getTotalTime()); }
+void HostSession::tilt(float x, float y, float z) {
+    input_.acceleration(x, y, z, director().getTotalTime());
+}
 
 void HostSession::enterBackground() {
     trace_.record("background");

@@ -20,6 +20,17 @@ public:
 
     static constexpr const char* LISTENER_ID = "touch.oneByOne";
     static EventListenerTouchOneByOne* create();
+    // One that hands every phase to `target`'s onTouchBegan, onTouchMoved, onTouchEnded and
+    // onTouchCancelled, as virtual calls where they are virtual, so a subclass's override answers.
+    template <class Target>
+    static EventListenerTouchOneByOne* createFor(Target* target) {
+        EventListenerTouchOneByOne* listener = create();
+        listener->onTouchBegan = [target](Touch* touch, Event* event) { return target->onTouchBegan(touch, event); };
+        listener->onTouchMoved = [target](Touch* touch, Event* event) { target->onTouchMoved(touch, event); };
+        listener->onTouchEnded = [target](Touch* touch, Event* event) { target->onTouchEnded(touch, event); };
+        listener->onTouchCancelled = [target](Touch* touch, Event* event) { target->onTouchCancelled(touch, event); };
+        return listener;
+    }
 
     void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
     bool isSwallowTouches() const { return swallowTouches_; }

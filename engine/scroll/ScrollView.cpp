@@ -36,12 +36,8 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     container_->setPosition(0.f, 0.f);
     Layer::addChild(container_, 0);  // the two-argument form: the others call back into ours
 
-    listener_ = EventListenerTouchOneByOne::create();
+    listener_ = EventListenerTouchOneByOne::createFor(this);
     listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     eventDispatcher_->addEventListenerWithSceneGraphPriority(listener_.get(), this);
     return true;
 }

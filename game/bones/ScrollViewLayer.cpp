@@ -44,12 +44,8 @@ bool ScrollViewLayer::init(modelPackConfig* configuration, const Rect& rect, Cha
     if (!initWithViewSize(rect.size)) return false;
     // The tray's own rules decide which touches scroll.
     setTouchEnabled(false);
-    trayListener = EventListenerTouchOneByOne::create();
+    trayListener = EventListenerTouchOneByOne::createFor(this);
     trayListener->setSwallowTouches(true);
-    trayListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    trayListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    trayListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    trayListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
 
     size = Director::getInstance()->getWinSize();
     CurrentObject = -1;

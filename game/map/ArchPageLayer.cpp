@@ -393,9 +393,13 @@ void ArchPageLayer::setUpView() {
     const float y = settings.getFloat(ARCHMAP_POSY, 0.f);
     zoomBase = static_cast<float>(static_cast<double>(screen.width) / cartina->getContentSize().width * 1.7);
 
-    if (stored) {
-        cartina->setScale(zoom);
-        cartina->setPosition(x, y);
+    // A view saved with a zoom the map cannot take (a damaged or hand-edited settings file) is not
+    // restored; a zoom outside the pinch's limits is brought back inside them, with the map kept
+    // over the screen.
+    if (stored && std::isfinite(zoom) && zoom > 0.f && std::isfinite(x) && std::isfinite(y)) {
+        const float limited = std::max(getMinimumZoom(), std::min(zoom, 2.f * zoomBase));
+        cartina->setScale(limited);
+        cartina->setPosition(limited == zoom ? engine::Vec2{x, y} : getNewPositionCartina({x, y}));
         // The pawn has just moved on: show the child where it went.
         if (GameManager::sharedInstance()->getNextPosPedina() == settings.getInt(POS_PEDINA, 0) && pedina)
             glideToPawn(0.4f);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "assets/AssetTestSupport.h"
+#include "support/PngHeader.h"
 #include "tools/assetgen/data/Manifest.h"
 #include "tools/assetgen/text/TextPack.h"
 
@@ -55,16 +56,6 @@ TEST_F(GeneratedPack, EveryXmlAndPlistParses) {
     EXPECT_GE(files, 18 + 8);
 }
 
-// PNG width and height from the header; zero when the file is not a PNG.
-std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& path) {
-    const std::vector<unsigned char> b = assettest::readBytes(path);
-    if (b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return {0, 0};
-    const auto be = [&](std::size_t at) {
-        return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
-    };
-    return {be(16), be(20)};
-}
-
 TEST_F(GeneratedPack, BonesAreEveryDigBoneAndLieInsideTheSkeletonSpace) {
     const pugi::xml_document doc = load("imageData.xml");
     for (int key = 1; key <= 18; ++key) {
@@ -76,7 +67,7 @@ TEST_F(GeneratedPack, BonesAreEveryDigBoneAndLieInsideTheSkeletonSpace) {
         ASSERT_TRUE(frame);
         ASSERT_FALSE(bones.empty());
         const auto [fw, fh] = pngSize(pack_ / frame.attribute("file1").value());
-        ASSERT_GT(fw, 0u) << frame.attribute("file1").value();
+        ASSERT_GT(fw, 0) << frame.attribute("file1").value();
         // Every bone the dig uncovers ("bone" + key + "_" + n) is a bone of the table, in order.
         int n = 0;
         for (const pugi::xpath_node& bone : bones) {
@@ -84,7 +75,7 @@ TEST_F(GeneratedPack, BonesAreEveryDigBoneAndLieInsideTheSkeletonSpace) {
             const std::string file = bone.node().attribute("file1").value();
             EXPECT_EQ(file, "bone" + std::to_string(key) + "_" + std::to_string(n) + ".png");
             const auto [w, h] = pngSize(pack_ / file);
-            ASSERT_GT(w, 0u) << file;
+            ASSERT_GT(w, 0) << file;
             const int x = bone.node().attribute("offsetx").as_int(), y = bone.node().attribute("offsety").as_int();
             EXPECT_TRUE(x >= 0 && y >= 0 && x + int(w) <= 1024 && y + int(h) <= 768)
                 << file << " at " << x << ", " << y;
@@ -119,7 +110,7 @@ TEST_F(GeneratedPack, TheBodyPictureSpansEveryPieceAndTheBoneTableIsPlayable) {
         auto inside = [&](const pugi::xml_node& object, const char* attribute) {
             const std::string file = object.attribute(attribute).value();
             const auto [w, h] = pngSize(pack_ / file);
-            ASSERT_GT(w, 0u) << file;
+            ASSERT_GT(w, 0) << file;
             const int x = object.attribute("offsetx").as_int(), y = object.attribute("offsety").as_int();
             EXPECT_TRUE(x >= fx && y >= fy && x + int(w) <= fx + int(fw) && y + int(h) <= fy + int(fh))
                 << file << " at " << x << ", " << y << " lies outside the body picture";
@@ -168,7 +159,7 @@ TEST_F(GeneratedPack, PuzzleLayoutsNameEveryPieceAndPiecesFitThePicture) {
         for (std::size_t i = 0; i < pieces; ++i) {
             const std::string file = id + "_" + std::to_string(i + 1) + ".png";
             const auto [w, h] = pngSize(pack_ / file);
-            ASSERT_GT(w, 0u) << file;
+            ASSERT_GT(w, 0) << file;
             const int x = integers[2 * i].node().text().as_int(), y = integers[2 * i + 1].node().text().as_int();
             EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= pw + 1 && y + h <= ph + 1) << file;
         }

@@ -8,17 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/ProgramRun.h"
+#include "host/GameRunFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-TEST(DemoTour, PlaysToItsEndAndShootsTheHomePageAtRest) {
-    std::string pattern = (fs::temp_directory_path() / "ossavale-tour-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+class DemoTour : public GameRunFixture {};
+
+TEST_F(DemoTour, PlaysToItsEndAndShootsTheHomePageAtRest) {
+    const fs::path& dir = dir_;
     const std::string output = (dir / "output.txt").string();
     const int code =
         runProgram("--headless --script " + std::string(OSSAVALE_SOURCE_DIR) + "/host/demo/tour.jsonl --shots " +

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/DumpTree.h"
+#include "host/ExpeditionScript.h"
 #include "host/GameRunFixture.h"
 
 namespace {
@@ -23,42 +25,11 @@ using nlohmann::json;
 // The first dinosaur has six bone pictures (the asset pack's bone1_1 .. bone1_6).
 constexpr int kFirstDinosaurBones = 6;
 
-std::string line(const json& command) {
-    return command.dump() + "\n";
-}
-std::string wait(double seconds) {
-    return line({{"wait", seconds}});
-}
-std::string tapNode(const std::string& name) {
-    return line({{"tap", {{"node", name}}}});
-}
-
-// From the home page onto the map, when every site has popped in.
-std::string toTheMap() {
-    return wait(10) + tapNode("main_btn_ossa.png") + wait(6.5);
-}
-
-// Every bone pit tapped eleven times, 0.35 s apart (a pit needs 6 to 11; the rest are misses).
-std::string digEveryBone() {
-    std::string script;
-    for (int n = 1; n <= kFirstDinosaurBones; ++n) {
-        for (int tap = 0; tap < 11; ++tap) script += tapNode("bone1_" + std::to_string(n) + ".png") + wait(0.35);
-    }
-    return script;
-}
-
-const json& childrenOf(const json& node) {
-    static const json none = json::array();
-    return node.contains("children") ? node["children"] : none;
-}
-
-const json* findNamed(const json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    for (const json& child : childrenOf(node)) {
-        if (const json* found = findNamed(child, name)) return found;
-    }
-    return nullptr;
-}
+using e2e::childrenOf;
+using e2e::line;
+using e2e::tapNode;
+using e2e::toTheMap;
+using e2e::wait;
 
 void collect(const json& node, const std::string& textureStart, std::vector<const json*>& out) {
     if (node.value("texture", "").rfind(textureStart, 0) == 0) out.push_back(&node);
@@ -102,14 +73,14 @@ TEST_F(ExpeditionRunTest, AWholeDigFromTheMapToTheBonesPage) {
                                line({{"drag", {{600, 420}, {480, 360}}}, {"seconds", 0.5}}) +
                                line({{"pinch", {{"at", {512, 384}}, {"scale", 1.3}, {"seconds", 0.5}}}}) + wait(1) +
                                line({{"dump", "map_moved.json"}}) + tapNode("pedina.png") + wait(2.5) +
-                               line({{"shot", "dig.png"}}) + digEveryBone() + wait(9) +
+                               line({{"shot", "dig.png"}}) + e2e::digUp(e2e::firstDinosaursBones()) + wait(9) +
                                line({{"shot", "dig_done.png"}}) + tapNode("btn_orange_big.png") + wait(3) +
                                line({{"dump", "bones.json"}}) + line({{"quit", true}});
     ASSERT_EQ(play(script), 0) << output();
 
     // The map: its picture, eighteen heaps with their markers, the pawn; a pop-in thud per marker.
     const json map = dump("map.json");
-    const json* cartina = findNamed(map, "cartina");
+    const json* cartina = e2e::named(map, "cartina");
     ASSERT_NE(cartina, nullptr);
     EXPECT_EQ((*cartina)["texture"], "bg_main_arch.jpg");
     std::vector<const json*> heaps, questions, pawns;
@@ -123,8 +94,8 @@ TEST_F(ExpeditionRunTest, AWholeDigFromTheMapToTheBonesPage) {
     EXPECT_GT(pawnBox[0].get<double>() + pawnBox[2].get<double>() / 2, 0.0) << "the map glided to the pawn";
     EXPECT_EQ(soundsStartingWith("cunetta_up_"), 18u);
     const json moved = dump("map_moved.json");
-    ASSERT_NE(findNamed(moved, "cartina"), nullptr);
-    EXPECT_NE((*findNamed(moved, "cartina"))["box"], (*cartina)["box"]) << "drag and pinch moved it";
+    ASSERT_NE(e2e::named(moved, "cartina"), nullptr);
+    EXPECT_NE((*e2e::named(moved, "cartina"))["box"], (*cartina)["box"]) << "drag and pinch moved it";
 
     // The dig: every bone found, the bar full, applause, the orange button, then the bones page.
     const double yeah = timeOf("sound", "file", "yeah.mp3");
@@ -157,8 +128,8 @@ TEST_F(ExpeditionRunTest, BackFromTheDigShowsTheSameMapViewAndTheBackButtonGoesH
     ASSERT_EQ(play(script), 0) << output();
 
     const json beforeDump = dump("before.json"), afterDump = dump("after.json");
-    const json* before = findNamed(beforeDump, "cartina");
-    const json* after = findNamed(afterDump, "cartina");
+    const json* before = e2e::named(beforeDump, "cartina");
+    const json* after = e2e::named(afterDump, "cartina");
     ASSERT_NE(before, nullptr);
     ASSERT_NE(after, nullptr);
     EXPECT_EQ((*after)["box"], (*before)["box"]) << "the stored view, no glide, no drift";
@@ -188,10 +159,10 @@ TEST_F(ExpeditionRunTest, EveryAspectClassShowsTheMapAndTheDig) {
         EXPECT_TRUE(fs::exists(dir_ / "shots" / ("map_" + tag + ".png")));
         // The pawn the map glided to stands clear of the professor and the iguanodon.
         const json map = dump("map_" + tag + ".json");
-        const json* pawn = findNamed(map, "pedina");
+        const json* pawn = e2e::named(map, "pedina");
         ASSERT_NE(pawn, nullptr);
         for (const char* corner : {"professor", "iguanodon"}) {
-            const json* figure = findNamed(map, corner);
+            const json* figure = e2e::named(map, corner);
             ASSERT_NE(figure, nullptr) << corner;
             const json &a = (*pawn)["box"], &b = (*figure)["box"];
             const bool apart = a[0].get<double>() + a[2].get<double>() <= b[0].get<double>() ||

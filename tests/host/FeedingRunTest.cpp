@@ -15,7 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/ProgramRun.h"
+#include "host/DumpTree.h"
+#include "host/GameRunFixture.h"
 #include "support/PuzzleSolver.h"
 
 namespace {
@@ -35,55 +36,19 @@ constexpr const char* kToBoard =
 // After the last piece: the celebration, the creature's entry and the first food's fall.
 constexpr const char* kFeedingStarts = "{\"wait\": 2.5}\n";
 
-struct Point {
-    double x = 0, y = 0;
-};
+using e2e::fingerTo;
+using e2e::line;
+using e2e::Point;
+using e2e::touch;
+using e2e::wait;
 
-std::string line(const json& command) {
-    return command.dump() + "\n";
-}
-std::string wait(double seconds) {
-    return line({{"wait", seconds}});
-}
-std::string touch(const char* phase, Point at) {
-    return line({{"touch", phase}, {"id", 0}, {"at", {at.x, at.y}}});
-}
-// A finger put down at `from`, moved there in `steps` moves a frame apart.
-std::string fingerTo(Point from, Point to, int steps = 20) {
-    std::string lines = touch("down", from);
-    for (int i = 1; i <= steps; ++i) {
-        const double f = double(i) / steps;
-        lines += wait(1.0 / 60.0) + touch("move", {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
-    }
-    return lines;
-}
-
-class FeedingRunTest : public ::testing::Test {
+class FeedingRunTest : public GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-feeding-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!std::getenv("OSSAVALE_KEEP_RUNS")) fs::remove_all(dir_, ignored);
-    }
-
-    static std::string assets() { return std::string(OSSAVALE_BINARY_DIR) + "/assets"; }
+    // A run on a fresh data folder at `size`, with the clock the board's layout is drawn from.
     int play(const std::string& script, const std::string& size) {
-        fs::remove_all(dir_ / "data");
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "script.jsonl") << script;
-        const int code =
-            runProgram("--headless --size " + size + " --assets " + assets() + " --data " + (dir_ / "data").string() +
-                           " --script " + (dir_ / "script.jsonl").string() + " --shots " + (dir_ / "shots").string() +
-                           " --trace " + (dir_ / "trace.jsonl").string() + " --seed 5 --clock 1800000000.25",
-                       (dir_ / "out.txt").string());
-        trace_ = readTrace((dir_ / "trace.jsonl").string());
-        return code;
+        freshData();
+        return GameRunFixture::play(script, "--size " + size + " --clock 1800000000.25");
     }
-    std::string output() const { return readFile((dir_ / "out.txt").string()); }
     // The road to the board with every piece dragged home and the feeding started.
     std::string solved(const std::string& size) {
         EXPECT_EQ(play(std::string(kToBoard) + line({{"quit", true}}), size), 0) << output();
@@ -93,22 +58,12 @@ protected:
         board_ = dump("board.json");
         return std::string(kToBoard) + PuzzleSolver::script(drags) + kFeedingStarts;
     }
-    json dump(const std::string& name) const {
-        std::ifstream in(dir_ / "shots" / name);
-        return json::parse(in, nullptr, false);
-    }
-    // The first node of that name in drawing order.
+    // The first node of that name in drawing order; null when there is none.
     static json node(const json& tree, const std::string& name) {
-        if (tree.value("name", "") == name) return tree;
-        if (tree.contains("children"))
-            for (const json& child : tree["children"])
-                if (json found = node(child, name); !found.is_null()) return found;
-        return nullptr;
+        const json* found = e2e::named(tree, name);
+        return found ? *found : json();
     }
-    static Point centre(const json& n) {
-        const json& b = n["box"];
-        return {b[0].get<double>() + b[2].get<double>() / 2, b[1].get<double>() + b[3].get<double>() / 2};
-    }
+    static Point centre(const json& n) { return e2e::centreOf(n); }
     static bool inside(Point p, const json& n) {
         const json& b = n["box"];
         return p.x >= b[0].get<double>() && p.x <= b[0].get<double>() + b[2].get<double>() &&
@@ -117,14 +72,14 @@ protected:
     // The creature's animations set from `t` on.
     std::vector<std::string> creatureAnimationsFrom(double t) const {
         std::vector<std::string> names;
-        for (const json& set : eventsOf(trace_, "skeleton animation"))
+        for (const json& set : events("skeleton animation"))
             if (set["node"] == std::to_string(kDinosaur) + "_skeleton" && set["t"].get<double>() >= t)
                 names.push_back(set["name"]);
         return names;
     }
     // When the nth input of that kind (and touch phase) came; -1 when there is none.
     double timeOfInput(const std::string& kind, const std::string& phase, int nth = 0) const {
-        for (const json& input : eventsOf(trace_, "input"))
+        for (const json& input : events("input"))
             if (input.value("kind", "") == kind && input.value("phase", "") == phase && nth-- == 0)
                 return input["t"].get<double>();
         return -1;
@@ -139,11 +94,12 @@ protected:
     };
     Rest expectedRest(const std::string& size) const {
         const double height = std::stod(size.substr(size.find('x') + 1));
-        const Point plate = pngSize(assets() + "/piatto.png");
+        const auto [plateWidth, plateHeight] = pngSize(assets() + "/piatto.png");
+        const Point plate{static_cast<double>(plateWidth), static_cast<double>(plateHeight)};
         const double plateScale = height / plate.y * 0.2;
         const json picture = node(board_, "dinoImage");
         const double scale =
-            picture["box"][2].get<double>() / pngSize(assets() + "/" + std::to_string(kDinosaur) + ".png").x;
+            picture["box"][2].get<double>() / pngSize(assets() + "/" + std::to_string(kDinosaur) + ".png").first;
         const Point mouth = boneInSkeleton("mouth");
         return {{plate.x * plateScale / 2, 0.75 * plate.y * plateScale},
                 {centre(picture).x + scale * mouth.x, centre(picture).y + scale * mouth.y}};
@@ -151,7 +107,7 @@ protected:
     // The run's own account agrees: the traced mouth, the food on the plate ("feeding.json");
     // the food's picture.
     std::string checkRest(const Rest& rest) const {
-        const auto feeding = eventsOf(trace_, "feeding");
+        const auto feeding = events("feeding");
         EXPECT_EQ(feeding.size(), 1u);
         if (feeding.size() != 1) return "";
         EXPECT_NEAR(feeding[0]["mouth"][0].get<double>(), rest.mouth.x, 0.5);
@@ -194,17 +150,6 @@ protected:
         const Affine at = world(name);
         return {at.tx, at.ty};
     }
-    // A PNG's width and height from its header.
-    static Point pngSize(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        unsigned char header[24] = {};
-        in.read(reinterpret_cast<char*>(header), sizeof header);
-        auto big = [&](int at) {
-            return double(uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
-                          header[at + 3]);
-        };
-        return {big(16), big(20)};
-    }
     // The plate's food carried to the mouth and held there until it is eaten; shots of the plate,
     // of the food held and of the chewing.
     static std::string feed(const Rest& rest) {
@@ -218,7 +163,7 @@ protected:
     };
     Played playedBetween(double from, double to) const {
         Played played;
-        for (const json& sound : eventsOf(trace_, "sound")) {
+        for (const json& sound : events("sound")) {
             const double t = sound["t"].get<double>();
             if (sound["action"] != "play" || t < from || t >= to) continue;
             const std::string file = sound["file"];
@@ -230,8 +175,6 @@ protected:
         return played;
     }
 
-    fs::path dir_;
-    std::vector<json> trace_;
     json board_;  // the board as the solving drags found it
 };
 
@@ -299,13 +242,13 @@ TEST_F(FeedingRunTest, TapsOnTheDinosaurDoNothingBeforeTheSolveAndStartItsIdleAc
         << output();
 
     std::vector<double> taps;  // the taps by place, not the menus' by node
-    for (const json& input : eventsOf(trace_, "input"))
+    for (const json& input : events("input"))
         if (input.value("kind", "") == "tap" && !input.contains("node")) taps.push_back(input["t"].get<double>());
     ASSERT_EQ(taps.size(), 3u);
-    ASSERT_EQ(eventsOf(trace_, "feeding").size(), 1u);
-    const double solvedAt = eventsOf(trace_, "feeding")[0]["t"].get<double>();
+    ASSERT_EQ(events("feeding").size(), 1u);
+    const double solvedAt = events("feeding")[0]["t"].get<double>();
     ASSERT_LT(taps[0], solvedAt);
-    for (const json& set : eventsOf(trace_, "skeleton animation")) {
+    for (const json& set : events("skeleton animation")) {
         if (set["node"] != std::to_string(kDinosaur) + "_skeleton") continue;
         EXPECT_GE(set["t"].get<double>(), solvedAt) << "nothing moves before the solve";
     }

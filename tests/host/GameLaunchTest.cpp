@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/MixerOutput.h"
 #include "host/GameRunFixture.h"
 
 namespace {
@@ -131,6 +132,29 @@ TEST_F(GameLaunchTest, TheSameRunTwiceGivesTheSameTrace) {
     ASSERT_EQ(first.size(), trace_.size());
     // The first line that differs names the fault better than the whole trace would.
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], trace_[i]) << "line " << i;
+}
+
+// Headless runs go faster than the wall clock (and slower on a loaded machine): a sound that ended
+// by the wall clock would end at another frame from run to run.
+TEST_F(GameLaunchTest, ASoundEndsWhenTheGameHasPlayedItsLength) {
+    engine::MixerOutput decoder;
+    ASSERT_TRUE(decoder.open(1, true));
+    const double length = decoder.durationOf(decoder.load(assets() + "/main_prof_sound.mp3"));
+    ASSERT_GT(length, 0.3);
+    ASSERT_EQ(play("{\"wait\": 10}\n{\"tap\": {\"node\": \"main_btn_puzzle.png\"}}\n{\"wait\": " +
+                   std::to_string(length + 2) + "}\n{\"quit\": true}\n"),
+              0)
+        << output();
+    double started = -1, ended = -1;
+    for (const json& sound : events("sound")) {
+        if (sound["file"] != "main_prof_sound.mp3") continue;
+        if (sound["action"] == "play") started = sound["t"];
+        if (sound["action"] == "finish") ended = sound["t"];
+    }
+    ASSERT_GE(started, 0) << "the puzzle button's professor speaks";
+    ASSERT_GE(ended, 0) << "and is done within the run";
+    // Within the frame that plays its end.
+    EXPECT_NEAR(ended - started, length, 1.5 / 60);
 }
 
 }  // namespace

@@ -12,23 +12,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/ProgramRun.h"
+#include "host/GameRunFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class HeadlessRunTest : public ::testing::Test {
+class HeadlessRunTest : public GameRunFixture {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-run-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        GameRunFixture::SetUp();
+        dir = dir_.string();
     }
 
     std::string writeScript(const std::string& name, const std::string& text) const {
@@ -50,7 +45,7 @@ protected:
                    "-shots --trace " + dir + "/" + tag + ".jsonl " + extra);
     }
 
-    std::string dir;
+    std::string dir;  // the test's folder
     std::string stderrText;
 };
 

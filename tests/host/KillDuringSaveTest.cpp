@@ -32,7 +32,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
-#include "host/ProgramRun.h"
+#include "host/BoneTray.h"
+#include "host/ExpeditionScript.h"
+#include "host/GameRunFixture.h"
 
 extern char** environ;
 
@@ -45,44 +47,9 @@ using Clock = std::chrono::steady_clock;
 // A small screen: the session's frames are drawn in software, and kills are many.
 constexpr int kWidth = 512, kHeight = 384;
 
-std::string line(const json& command) {
-    return command.dump() + "\n";
-}
-std::string wait(double seconds) {
-    return line({{"wait", seconds}});
-}
-std::string tapNode(const std::string& name) {
-    return line({{"tap", {{"node", name}}}});
-}
-struct Point {
-    double x = 0, y = 0;
-};
-// One bone of the tray: where its thumbnail is and where the dragged bone must go.
-struct Bone {
-    Point thumbnail;
-    Point place;
-};
-
-std::string touch(const char* phase, double x, double y) {
-    return line({{"touch", phase}, {"id", 0}, {"at", {x, y}}});
-}
-
-const json& childrenOf(const json& node) {
-    static const json none = json::array();
-    return node.contains("children") ? node["children"] : none;
-}
-const json* firstWith(const json& node, const std::string& texture) {
-    if (node.value("texture", "") == texture) return &node;
-    for (const json& child : childrenOf(node))
-        if (const json* found = firstWith(child, texture)) return found;
-    return nullptr;
-}
-const json* namedNode(const json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    for (const json& child : childrenOf(node))
-        if (const json* found = namedNode(child, name)) return found;
-    return nullptr;
-}
+using e2e::line;
+using e2e::tapNode;
+using e2e::wait;
 
 // A PNG ends with its IEND chunk; a torn write would end anywhere.
 bool endsWithIend(const std::string& bytes) {
@@ -199,19 +166,19 @@ ProgramEnd spawnAndKill(const std::vector<std::string>& arguments, const fs::pat
     return run;
 }
 
-class KillDuringSaveTest : public ::testing::Test {
+class KillDuringSaveTest : public GameRunFixture {
 protected:
     void SetUp() override {
-        pack_ = std::string(OSSAVALE_BINARY_DIR) + "/assets";
-        if (!fs::exists(pack_ / "imageData.xml")) GTEST_SKIP() << "no generated pack";
-        std::string pattern = (fs::temp_directory_path() / "ossavale-kill-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        if (!fs::exists(fs::path(assets()) / "imageData.xml")) GTEST_SKIP() << "no generated pack";
+        GameRunFixture::SetUp();
     }
     void TearDown() override {
-        std::error_code ignored;
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ignored);
-        if (HasFailure()) std::cout << "the runs' files are kept in " << dir_ << "\n";
+        // A failure keeps the runs' files to look at.
+        if (HasFailure() && !dir_.empty()) {
+            std::cout << "the runs' files are kept in " << dir_ << "\n";
+            dir_.clear();
+        }
+        GameRunFixture::TearDown();
     }
 
     std::vector<std::string> arguments(const fs::path& data, const std::string& script, const std::string& name) {
@@ -221,7 +188,7 @@ protected:
                 "--size",
                 std::to_string(kWidth) + "x" + std::to_string(kHeight),
                 "--assets",
-                pack_.string(),
+                assets(),
                 "--data",
                 data.string(),
                 "--script",
@@ -260,73 +227,13 @@ protected:
     // From home to the first dinosaur's bones page: its site (the pawn's, or its marker once found)
     // and its six bones dug up.
     static std::string toTheBonesPage(bool foundBefore) {
-        std::string script =
-            tapNode("main_btn_ossa.png") + wait(6.5) + tapNode(foundBefore ? "marker1" : "pedina.png") + wait(2.5);
-        for (int n = 1; n <= 6; ++n)
-            for (int tap = 0; tap < 11; ++tap) script += tapNode("bone1_" + std::to_string(n) + ".png") + wait(0.35);
-        return script + wait(9) + tapNode("btn_orange_big.png") + wait(4);
+        return e2e::homeToTheMap() + tapNode(foundBefore ? "marker1" : "pedina.png") + wait(2.5) +
+               e2e::digUp(e2e::firstDinosaursBones()) + e2e::onToTheBonesPage();
     }
+    // Every bone of the dumped bones page placed, the win, and a moment for its files.
+    std::string placeEveryBone() const { return assembly_ + wait(6); }
 
-    // Where each bone of the tray lies on the dumped bones page and where it snaps in: from the bone
-    // table and the body picture's box on screen. The bones below the tray's view come up once the
-    // tray has scrolled by `scroll_`.
-    void readBones(const json& page) {
-        pugi::xml_document table;
-        ASSERT_TRUE(table.load_file((pack_ / "imageData.xml").c_str()));
-        const std::string character = "configuration[@id='1']/pack[@id='10']/character[@id='1']";
-        const pugi::xml_node body = table.select_node((character + "/category[@type='body']/object").c_str()).node();
-        const json* bodyNode = firstWith(page, body.attribute("file1").value());
-        ASSERT_NE(bodyNode, nullptr);
-        const json& box = (*bodyNode)["box"];
-        const double s = box[2].get<double>() / pngSize(pack_ / body.attribute("file1").value()).first;
-        const double left = box[0].get<double>(), top = box[1].get<double>() + box[3].get<double>();
-        const double ox = body.attribute("offsetx").as_double(), oy = body.attribute("offsety").as_double();
-        for (const pugi::xpath_node& object : table.select_nodes((character + "/category[@id='1']/object").c_str())) {
-            const std::string file = object.node().attribute("file1").value();
-            const json* thumbnail = firstWith(page, file);
-            ASSERT_NE(thumbnail, nullptr) << file;
-            const json& t = (*thumbnail)["box"];
-            Bone bone{{t[0].get<double>() + t[2].get<double>() / 2, t[1].get<double>() + t[3].get<double>() / 2}, {}};
-            const auto [w, h] = pngSize(pack_ / file);
-            // The dragged bone hangs from the finger by (0.9, 0.1) of its picture.
-            const double x = left + (object.node().attribute("offsetx").as_double() - ox) * s;
-            const double y = top - (object.node().attribute("offsety").as_double() - oy) * s;
-            bone.place = {x + 0.9 * w * s, y - 0.9 * h * s};
-            (bone.thumbnail.y > 10 ? shown_ : below_).push_back(bone);
-        }
-        const json* tray = namedNode(page, "boneTray");
-        ASSERT_TRUE(tray && !childrenOf(*tray).empty());
-        const json& content = childrenOf(*tray)[0]["box"];
-        scroll_ = std::floor(std::max(0.0, (*tray)["box"][1].get<double>() - content[1].get<double>())) - 1;
-        trayX_ = shown_.empty() ? 0 : shown_.front().thumbnail.x;
-    }
-
-    // Every bone placed (the tray scrolled up for those below its view), the win, and a moment for
-    // its files.
-    std::string placeEveryBone() const {
-        auto place = [](const Bone& bone, double up) {
-            const Point at{bone.thumbnail.x, bone.thumbnail.y + up}, to = bone.place;
-            return touch("down", at.x, at.y) + touch("move", at.x - 8, at.y) + touch("move", at.x - 16, at.y) +
-                   touch("move", (at.x + to.x) / 2, (at.y + to.y) / 2) + touch("move", to.x, to.y) +
-                   touch("up", to.x, to.y) + wait(0.3);
-        };
-        std::string script;
-        for (const Bone& bone : shown_) script += place(bone, 0);
-        if (!below_.empty()) {
-            // The finger rests before it lifts, so the content does not glide on.
-            const int steps = std::max(1, static_cast<int>(scroll_ / 8));
-            script += touch("down", trayX_, kHeight / 2);
-            for (int i = 1; i <= steps; ++i) script += touch("move", trayX_, kHeight / 2 + scroll_ * i / steps);
-            script += wait(0.3) + touch("up", trayX_, kHeight / 2 + scroll_) + wait(0.5);
-            for (const Bone& bone : below_) script += place(bone, scroll_);
-        }
-        return script + wait(6);
-    }
-
-    fs::path pack_;
-    fs::path dir_;
-    std::vector<Bone> shown_, below_;
-    double scroll_ = 0, trayX_ = 0;
+    std::string assembly_;  // the drags that place every bone, read from the calibration run
 };
 
 int killRuns() {
@@ -359,9 +266,12 @@ TEST_F(KillDuringSaveTest, KilledAtRandomMomentsTheGameLosesNoFindAndNoFile) {
         const ProgramEnd run = spawnAndKill(arguments(calibration, script, "calibration"), dir_ / "calibration.txt",
                                             KillMoment{std::chrono::minutes(5)});
         ASSERT_EQ(run.exitCode, 0) << readFile((dir_ / "calibration.txt").string());
-        ASSERT_NO_FATAL_FAILURE(readBones(json::parse(readFile((dir_ / "shots" / "bones.json").string()))));
-        ASSERT_EQ(shown_.size() + below_.size(), 6u) << "the first dinosaur's six bones";
-        ASSERT_TRUE(below_.empty() || scroll_ > 1);
+        const json page = json::parse(readFile((dir_ / "shots" / "bones.json").string()));
+        ASSERT_EQ(e2e::bonesOf(page, assets(), 1).size(), 6u) << "the first dinosaur's six bones";
+        const json* tray = e2e::named(page, "boneTray");
+        ASSERT_TRUE(tray && !e2e::childrenOf(*tray).empty()) << "no bone tray with its content";
+        assembly_ = e2e::assembly(page, assets(), 1, kHeight);
+        ASSERT_FALSE(HasFailure()) << "the bones page as the calibration run dumped it";
     }
     // The whole session once, timed: kills fall anywhere in it.
     const fs::path data = dir_ / "data";

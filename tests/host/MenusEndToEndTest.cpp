@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/GameRunFixture.h"
+#include "host/ParentalGate.h"
 
 namespace {
 
@@ -145,13 +146,7 @@ TEST_F(MenusEndToEndTest, TheWayBackFromThePuzzleMenuIsTakenOnce) {
 TEST_F(MenusEndToEndTest, TheInformationPanelSwitchesTheSoundsAndResetsTheExpedition) {
     const std::string toGate = std::string(kToHome) + "{\"tap\": {\"node\": \"settingsButton\"}}\n{\"wait\": 1.5}\n";
     ASSERT_EQ(play(toGate + "{\"dump\": \"gate.json\"}\n{\"quit\": true}\n"), 0) << output();
-    int answer = 0;
-    for (const json& node : nodesOf(dump("gate.json"))) {
-        std::smatch sum;
-        const std::string text = node.value("text", "");
-        if (std::regex_search(text, sum, std::regex("([0-9]+) \\+ ([0-9]+)")))
-            answer = std::stoi(sum[1]) + std::stoi(sum[2]);
-    }
+    const int answer = e2e::gateAnswer(dump("gate.json"));
     ASSERT_GE(answer, 1);
     ASSERT_LE(answer, 9);
 

@@ -10,36 +10,24 @@
 #include <set>
 #include <string>
 
-#include "host/ProgramRun.h"
+#include "host/GameRunFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class MonkeySoakTest : public ::testing::Test {
+class MonkeySoakTest : public GameRunFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-monkey-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     // A soak run on a data folder of its own; the exit code. `name` keeps its output and trace apart.
     int soak(const std::string& name, const std::string& monkey) {
         fs::create_directories(dir_ / name);
-        return runProgram(monkey + " --headless --assets " + std::string(OSSAVALE_BINARY_DIR) + "/assets --data " +
-                              (dir_ / name).string() + " --trace " + trace(name),
+        return runProgram(monkey + " --headless --assets " + assets() + " --data " + (dir_ / name).string() +
+                              " --trace " + trace(name),
                           output(name));
     }
     std::string trace(const std::string& name) const { return (dir_ / (name + ".jsonl")).string(); }
     std::string output(const std::string& name) const { return (dir_ / (name + ".txt")).string(); }
-
-    fs::path dir_;
 };
 
 TEST_F(MonkeySoakTest, ASeededRunLeavesTheFirstPagesAndItsReplayPlaysTheSameEvents) {

@@ -24,7 +24,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
+#include "host/BoneTray.h"
+#include "host/ExpeditionScript.h"
 #include "host/GameRunFixture.h"
+#include "host/ParentalGate.h"
 #include "support/PuzzleSolver.h"
 
 namespace {
@@ -42,59 +45,20 @@ int dinosaursToPlay() {
     return std::getenv("OSSAVALE_SKIP_SLOW") ? 1 : 2;
 }
 
-std::string line(const json& command) {
-    return command.dump() + "\n";
-}
-std::string wait(double seconds) {
-    return line({{"wait", seconds}});
-}
-std::string tapNode(const std::string& name) {
-    return line({{"tap", {{"node", name}}}});
-}
+using e2e::centreOf;
+using e2e::eachNode;
+using e2e::fingerTo;
+using e2e::line;
+using e2e::named;
+using e2e::Point;
+using e2e::tapNode;
+using e2e::toTheMap;
+using e2e::touch;
+using e2e::wait;
+using e2e::withTexture;
+
 std::string quit() {
     return line({{"quit", true}});
-}
-struct Point {
-    double x = 0, y = 0;
-};
-std::string touch(const char* phase, Point at) {
-    return line({{"touch", phase}, {"id", 0}, {"at", {at.x, at.y}}});
-}
-
-const json& childrenOf(const json& node) {
-    static const json none = json::array();
-    return node.is_object() && node.contains("children") ? node["children"] : none;
-}
-void eachNode(const json& node, const std::function<void(const json&)>& visit) {
-    visit(node);
-    for (const json& child : childrenOf(node)) eachNode(child, visit);
-}
-const json* withTexture(const json& tree, const std::string& texture) {
-    const json* found = nullptr;
-    eachNode(tree, [&](const json& node) {
-        if (!found && node.value("texture", "") == texture) found = &node;
-    });
-    return found;
-}
-const json* named(const json& tree, const std::string& name) {
-    const json* found = nullptr;
-    eachNode(tree, [&](const json& node) {
-        if (!found && node.value("name", "") == name) found = &node;
-    });
-    return found;
-}
-Point centreOf(const json& node) {
-    const json& b = node["box"];
-    return {b[0].get<double>() + b[2].get<double>() / 2, b[1].get<double>() + b[3].get<double>() / 2};
-}
-std::pair<int, int> pngSize(const fs::path& path) {
-    const std::string b = readFile(path.string());
-    if (b.size() < 24) return {0, 0};
-    auto be = [&](size_t at) {
-        return int(uint8_t(b[at])) << 24 | int(uint8_t(b[at + 1])) << 16 | int(uint8_t(b[at + 2])) << 8 |
-               int(uint8_t(b[at + 3]));
-    };
-    return {be(16), be(20)};
 }
 // Whether the dinosaur `key` is marked found (1) or not (0) in the progress file's text.
 bool marked(const std::string& progress, int key, int found) {
@@ -105,28 +69,10 @@ std::string settingInt(const std::string& key, int value) {
     return "<int key=\"" + key + "\">" + std::to_string(value) + "</int>";
 }
 
-// The home page, then the map when its sites have popped in.
-std::string toTheMap() {
-    return wait(10) + tapNode("main_btn_ossa.png") + wait(6.5);
-}
-// Every one of `bones` dug up at the dig, then on to the bones page.
-std::string digUp(const std::vector<std::string>& bones) {
-    std::string script;
-    // A pit needs six to eleven taps; the rest are misses.
-    for (const std::string& bone : bones)
-        for (int tap = 0; tap < 11; ++tap) script += tapNode(bone) + wait(0.35);
-    return script + wait(9) + tapNode("btn_orange_big.png") + wait(4);
-}
 // The map, the dig at the pawn's site with every one of `bones` dug up, and the bones page.
 std::string toTheBonesPage(const std::vector<std::string>& bones) {
-    return toTheMap() + tapNode("pedina.png") + wait(2.5) + digUp(bones);
+    return toTheMap() + tapNode("pedina.png") + wait(2.5) + e2e::digUp(bones) + e2e::onToTheBonesPage();
 }
-
-// One bone of the tray: where its thumbnail is and where it goes on the skeleton.
-struct Bone {
-    Point thumbnail;
-    Point place;
-};
 
 class PlaythroughTest : public GameRunFixture {
 protected:
@@ -147,74 +93,9 @@ protected:
         return key;
     }
 
-    // The tray's bones of dinosaur `key` on the dumped page: thumbnails from the dump, places from
-    // the bone table and the body picture's box on screen.
-    std::vector<Bone> bonesOf(const json& page, int key) const {
-        const fs::path pack = assets();
-        pugi::xml_document table;
-        EXPECT_TRUE(table.load_file((pack / "imageData.xml").c_str()));
-        const std::string character =
-            "configuration[@id='1']/pack[@id='10']/character[@id='" + std::to_string(key) + "']";
-        const pugi::xml_node body = table.select_node((character + "/category[@type='body']/object").c_str()).node();
-        const json* bodyNode = withTexture(page, body.attribute("file1").value());
-        EXPECT_NE(bodyNode, nullptr) << "dinosaur " << key;
-        if (!bodyNode) return {};
-        const json& box = (*bodyNode)["box"];
-        const double s = box[2].get<double>() / pngSize(pack / body.attribute("file1").value()).first;
-        const double left = box[0].get<double>(), top = box[1].get<double>() + box[3].get<double>();
-        const double ox = body.attribute("offsetx").as_double(), oy = body.attribute("offsety").as_double();
-        std::vector<Bone> bones;
-        for (const pugi::xpath_node& object : table.select_nodes((character + "/category[@id='1']/object").c_str())) {
-            const std::string file = object.node().attribute("file1").value();
-            const json* thumbnail = withTexture(page, file);
-            EXPECT_NE(thumbnail, nullptr) << file;
-            if (!thumbnail) continue;
-            const auto [w, h] = pngSize(pack / file);
-            // The dragged bone hangs from the finger by (0.9, 0.1) of its picture.
-            const double x = left + (object.node().attribute("offsetx").as_double() - ox) * s;
-            const double y = top - (object.node().attribute("offsety").as_double() - oy) * s;
-            bones.push_back({centreOf(*thumbnail), {x + 0.9 * w * s, y - 0.9 * h * s}});
-        }
-        return bones;
-    }
-
-    // How far the tray's content reaches below its view on the dumped page.
-    static double scrollRange(const json& page) {
-        const json* view = named(page, "boneTray");
-        if (!view || childrenOf(*view).empty()) return 0;
-        return std::max(0.0, (*view)["box"][1].get<double>() - childrenOf(*view)[0]["box"][1].get<double>());
-    }
-
-    // The drags that take every bone of the dumped page from the tray to its place, scrolling the
-    // tray up for those below its view.
+    // The drags that take every bone of the dumped page from the tray to its place.
     std::string assembly(const json& page, int key, double height) const {
-        std::vector<Bone> shown, below;
-        for (const Bone& bone : bonesOf(page, key))
-            (bone.thumbnail.y > 10 && bone.thumbnail.y < height - 10 ? shown : below).push_back(bone);
-        EXPECT_FALSE(shown.empty()) << "dinosaur " << key;
-        std::string script;
-        auto place = [&](const Bone& bone) {
-            const Point at = bone.thumbnail, to = bone.place;
-            script += touch("down", at) + touch("move", {at.x - 8, at.y}) + touch("move", {at.x - 16, at.y}) +
-                      touch("move", {(at.x + to.x) / 2, (at.y + to.y) / 2}) + touch("move", to) + touch("up", to) +
-                      wait(0.3);
-        };
-        for (const Bone& bone : shown) place(bone);
-        if (below.empty()) return script;
-        const double range = scrollRange(page);
-        EXPECT_GT(range, 1) << "bones below a tray that does not scroll";
-        const double by = std::floor(range) - 1;
-        const Point at{shown[0].thumbnail.x, height / 2};
-        script += touch("down", at);
-        for (int i = 1, steps = std::max(1, int(by / 8)); i <= steps; ++i)
-            script += touch("move", {at.x, at.y + by * i / steps});
-        // The finger rests before it lifts, so the content does not glide on.
-        script += wait(0.3) + touch("up", {at.x, at.y + by}) + wait(0.5);
-        for (Bone bone : below) {
-            bone.thumbnail.y += by;
-            place(bone);
-        }
-        return script;
+        return e2e::assembly(page, assets(), key, height);
     }
 
     size_t analytics(const std::string& category, const std::string& action) const {
@@ -273,13 +154,7 @@ TEST_F(PlaythroughTest, TheWholeExpeditionFromAFreshInstallThenTheInformationPan
     // The reset: the grown-ups' sum, yes, and the next map starts the expedition again.
     const std::string toGate = wait(12) + tapNode("settingsButton") + wait(1.5);
     ASSERT_EQ(play(toGate + line({{"dump", "gate.json"}}) + quit()), 0) << output();
-    int answer = 0;
-    eachNode(dump("gate.json"), [&](const json& node) {
-        std::smatch sum;
-        const std::string text = node.value("text", "");
-        if (std::regex_search(text, sum, std::regex("([0-9]+) \\+ ([0-9]+)")))
-            answer = std::stoi(sum[1]) + std::stoi(sum[2]);
-    });
+    const int answer = e2e::gateAnswer(dump("gate.json"));
     ASSERT_GE(answer, 1);
     ASSERT_EQ(play(toGate + tapNode("kidscontrol_btn_" + std::to_string(answer) + ".png") + wait(1.5) +
                    line({{"drag", {{512, 250}, {512, 600}}}, {"seconds", 0.5}}) + wait(1) + tapNode("resetButton") +
@@ -301,15 +176,6 @@ TEST_F(PlaythroughTest, TheWholeExpeditionFromAFreshInstallThenTheInformationPan
 std::string toTheBoard(int dinosaur) {
     return wait(10) + tapNode("main_btn_puzzle.png") + wait(4) + tapNode("btn" + std::to_string(dinosaur) + ".png") +
            wait(4) + line({{"dump", "board.json"}});
-}
-// A finger put down at `from` and moved to `to` a frame at a time.
-std::string fingerTo(Point from, Point to, int steps = 20) {
-    std::string lines = touch("down", from);
-    for (int i = 1; i <= steps; ++i) {
-        const double f = double(i) / steps;
-        lines += wait(1.0 / 60.0) + touch("move", {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
-    }
-    return lines;
 }
 
 // The scatter can leave a piece's middle under the back or the paint button, which take the touch
@@ -479,13 +345,7 @@ TEST_F(PlaythroughTest, ShotsOfEveryPageForThePageSheet) {
     // The information panel, past the grown-ups' sum.
     const std::string toGate = wait(12) + tapNode("settingsButton") + wait(1.5);
     shoot(toGate + line({{"dump", "gate.json"}}));
-    int answer = 0;
-    eachNode(dump("gate.json"), [&](const json& node) {
-        std::smatch sum;
-        const std::string text = node.value("text", "");
-        if (std::regex_search(text, sum, std::regex("([0-9]+) \\+ ([0-9]+)")))
-            answer = std::stoi(sum[1]) + std::stoi(sum[2]);
-    });
+    const int answer = e2e::gateAnswer(dump("gate.json"));
     shoot(toGate + tapNode("kidscontrol_btn_" + std::to_string(answer) + ".png") + wait(1.5) + shot("info_panel"));
     // The puzzle, its paint page, and the feeding once it is solved.
     shoot(toTheBoard(1) + shot("puzzle") + tapNode("btn_paint.png") + wait(4) + shot("paint"));
@@ -501,8 +361,8 @@ TEST_F(PlaythroughTest, ShotsOfEveryPageForThePageSheet) {
     ASSERT_EQ(play(toTheBonesPage(bones) + line({{"dump", "bones.json"}}) + quit(), options), 0) << output();
     const std::string assembled = assembly(dump("bones.json"), key, height);
     freshData();
-    shoot(toTheMap() + shot("map") + tapNode("pedina.png") + wait(2.5) + shot("dig") + digUp(bones) + shot("bones") +
-          assembled + wait(7) + shot("notebook"));
+    shoot(toTheMap() + shot("map") + tapNode("pedina.png") + wait(2.5) + shot("dig") + e2e::digUp(bones) +
+          e2e::onToTheBonesPage() + shot("bones") + assembled + wait(7) + shot("notebook"));
 }
 
 }  // namespace

@@ -19,29 +19,40 @@
 #include "engine/scene/Scene.h"
 #include "host/AppEntry.h"
 #include "host/DesktopHost.h"
+#include "host/GameRunFixture.h"
 #include "host/HeadlessHost.h"
-#include "host/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "ossavale-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
+// A test with a folder of its own (removed afterwards) to run the program in.
+class ScratchTest : public GameRunFixture {
+protected:
+    const fs::path& scratch() const { return dir_; }
 
-private:
-    fs::path path_;
+    // Runs the program with `arguments` (from `workingDirectory`, under `environment`, as
+    // runProgram takes them); the exit code, with what the program printed in `log_`.
+    int run(const std::string& arguments, const std::string& workingDirectory = {},
+            const std::string& environment = {}) {
+        const std::string output = (dir_ / "output.txt").string();
+        const int code = runProgram(arguments, output, workingDirectory, environment);
+        log_ = readFile(output);
+        return code;
+    }
+    // A headless run of `script` on the data folder "data" of the scratch folder, with `options`.
+    int runScript(const std::string& script, const std::string& options = {}) {
+        std::ofstream(dir_ / "script.jsonl", std::ios::binary) << script;
+        return run("--headless --data " + (dir_ / "data").string() + " --script " + (dir_ / "script.jsonl").string() +
+                   " " + options);
+    }
+
+    std::string log_;
 };
+
+template <class Case>
+class ScratchTableTest : public ScratchTest, public ::testing::WithParamInterface<Case> {};
 
 void writeText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -64,24 +75,19 @@ void PrintTo(const RelativePathCase& c, std::ostream* out) {
     *out << c.what << ": " << c.arguments;
 }
 
-class RelativePathTest : public ::testing::TestWithParam<RelativePathCase> {};
+class RelativePathTest : public ScratchTableTest<RelativePathCase> {};
 
 TEST_P(RelativePathTest, WhatIsWrittenLandsInTheFolderTheUserNamed) {
     const RelativePathCase& c = GetParam();
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    writeText(scratch.path() / "script.jsonl", "{\"wait\": 1}\n{\"shot\": \"home.png\"}\n{\"quit\": true}\n");
+    writeText(scratch() / "script.jsonl", "{\"wait\": 1}\n{\"shot\": \"home.png\"}\n{\"quit\": true}\n");
     // A relative asset folder: a link to the pack, named from the working directory.
-    fs::create_directory_symlink(kAssets, scratch.path() / "pack");
+    fs::create_directory_symlink(kAssets, scratch() / "pack");
 
-    const std::string output = (scratch.path() / "output.txt").string();
-    const int code = runProgram(c.arguments, output, scratch.path().string(), c.environment);
-    const std::string log = readFile(output);
-    ASSERT_EQ(code, 0) << log;
-    EXPECT_EQ(log.find("cannot write"), std::string::npos) << log;
-    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
-    for (const std::string& file : c.written) EXPECT_TRUE(fs::is_regular_file(scratch.path() / file)) << file;
-    for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(scratch.path() / file)) << file;
+    ASSERT_EQ(run(c.arguments, scratch().string(), c.environment), 0) << log_;
+    EXPECT_EQ(log_.find("cannot write"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("not found"), std::string::npos) << log_;
+    for (const std::string& file : c.written) EXPECT_TRUE(fs::is_regular_file(scratch() / file)) << file;
+    for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(scratch() / file)) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,23 +139,18 @@ void PrintTo(const AssetFolderCase& c, std::ostream* out) {
     *out << c.what << " (--assets " << c.folder << ")";
 }
 
-class AssetFolderTest : public ::testing::TestWithParam<AssetFolderCase> {};
+class AssetFolderTest : public ScratchTableTest<AssetFolderCase> {};
 
 TEST_P(AssetFolderTest, NoAssetPackIsABadCommandLine) {
     const AssetFolderCase& c = GetParam();
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path folder = scratch.path() / c.folder;
+    const fs::path folder = scratch() / c.folder;
     if (c.made == AssetFolderCase::Made::PlainFile) writeText(folder, "not a folder");
     if (c.made == AssetFolderCase::Made::Folder) fs::create_directories(folder);
     for (const std::string& name : c.files) fs::copy_file(fs::path(kAssets) / name, folder / name);
-    const std::string output = (scratch.path() / "output.txt").string();
-    const int code = runProgram("--headless --frames 30 --assets " + folder.string(), output);
-    const std::string log = readFile(output);
-    EXPECT_EQ(code, c.code) << log;
+    EXPECT_EQ(run("--headless --frames 30 --assets " + folder.string()), c.code) << log_;
     if (!c.message.empty()) {
-        EXPECT_NE(log.find("'" + folder.string() + "' " + c.message), std::string::npos) << log;
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one clear line: " << log;
+        EXPECT_NE(log_.find("'" + folder.string() + "' " + c.message), std::string::npos) << log_;
+        EXPECT_EQ(std::count(log_.begin(), log_.end(), '\n'), 1) << "one clear line: " << log_;
     }
 }
 
@@ -168,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Saves that fail --------------------------------------------------------------------------------
 
+class FailedSave : public ScratchTest {};
+class DamagedSettings : public ScratchTest {};
+
 struct FailedSaveCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // data folder contents: name, text
@@ -179,30 +183,24 @@ void PrintTo(const FailedSaveCase& c, std::ostream* out) {
     *out << c.what << " (folder " << c.folder << ")";
 }
 
-class FailedSaveTest : public ::testing::TestWithParam<FailedSaveCase> {};
+class FailedSaveTest : public ScratchTableTest<FailedSaveCase> {};
 
 TEST_P(FailedSaveTest, TheGamePlaysOnAndTheRunEndsWithCodeOne) {
     const FailedSaveCase& c = GetParam();
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path data = scratch.path() / "data";
+    const fs::path data = scratch() / "data";
     for (const auto& [name, text] : c.files) writeText(data / name, text);
     fs::create_directories(data / c.folder / "inside");
-    writeText(scratch.path() / "script.jsonl", "{\"wait\": 10}\n{\"shot\": \"home.png\"}\n{\"quit\": true}\n");
+    EXPECT_EQ(
+        runScript("{\"wait\": 10}\n{\"shot\": \"home.png\"}\n{\"quit\": true}\n",
+                  "--shots " + (scratch() / "shots").string() + " --trace " + (scratch() / "trace.jsonl").string()),
+        1)
+        << log_;
+    EXPECT_NE(log_.find("could not be written"), std::string::npos) << log_;
 
-    const std::string output = (scratch.path() / "output.txt").string();
-    const int code = runProgram(
-        "--headless --data " + data.string() + " --script " + (scratch.path() / "script.jsonl").string() + " --shots " +
-            (scratch.path() / "shots").string() + " --trace " + (scratch.path() / "trace.jsonl").string(),
-        output);
-    const std::string log = readFile(output);
-    EXPECT_EQ(code, 1) << log;
-    EXPECT_NE(log.find("could not be written"), std::string::npos) << log;
-
-    const std::vector<json> trace = readTrace((scratch.path() / "trace.jsonl").string());
+    const std::vector<json> trace = readTrace((scratch() / "trace.jsonl").string());
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back()["event"], "end") << "the run went on to its end";
-    EXPECT_TRUE(fs::is_regular_file(scratch.path() / "shots/home.png")) << "the game played on";
+    EXPECT_TRUE(fs::is_regular_file(scratch() / "shots/home.png")) << "the game played on";
     size_t errors = 0;
     for (const json& event : eventsOf(trace, "analytics")) {
         // Screen reports carry no category.
@@ -224,37 +222,24 @@ INSTANTIATE_TEST_SUITE_P(
                        "found_dinosauro.xml.bad"}),
     [](const ::testing::TestParamInfo<FailedSaveCase>& param) { return std::string(param.param.what); });
 
-TEST(FailedSave, AProgressFileThatCannotBeCopiedAsideIsNotWrittenOver) {
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path data = scratch.path() / "data";
+TEST_F(FailedSave, AProgressFileThatCannotBeCopiedAsideIsNotWrittenOver) {
+    const fs::path data = scratch() / "data";
     const std::string broken = "<dinosauri><dinosauro id=\"1\" found=\"1\"/><dinosauro id";
     writeText(data / "found_dinosauro.xml", broken);
     fs::create_directories(data / "found_dinosauro.xml.bad");
-    writeText(scratch.path() / "script.jsonl", "{\"wait\": 10}\n{\"quit\": true}\n");
-    const std::string output = (scratch.path() / "output.txt").string();
-    runProgram("--headless --data " + data.string() + " --script " + (scratch.path() / "script.jsonl").string(),
-               output);
-    EXPECT_EQ(readFile((data / "found_dinosauro.xml").string()), broken) << readFile(output);
+    runScript("{\"wait\": 10}\n{\"quit\": true}\n");
+    EXPECT_EQ(readFile((data / "found_dinosauro.xml").string()), broken) << log_;
 }
 
-TEST(DamagedSettings, OneUnreadableValueCostsOnlyThatValue) {
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path data = scratch.path() / "data";
+TEST_F(DamagedSettings, OneUnreadableValueCostsOnlyThatValue) {
+    const fs::path data = scratch() / "data";
     const std::string damaged =
         "<settings><bool key=\"MUSIC_DISABLED\">true</bool><bool key=\"SFX_DISABLED\">true</bool>"
         "<int key=\"POS_PEDINA\">abc</int><bool key=\"UDEF_FIRSTRUN\">false</bool>"
         "<string key=\"LAST_VERSION_INSTALLED\">1.0</string></settings>";
     writeText(data / "settings.xml", damaged);
-    writeText(scratch.path() / "script.jsonl", "{\"wait\": 10}\n{\"quit\": true}\n");
-    const std::string output = (scratch.path() / "output.txt").string();
-    ASSERT_EQ(
-        runProgram("--headless --data " + data.string() + " --script " + (scratch.path() / "script.jsonl").string() +
-                       " --trace " + (scratch.path() / "trace.jsonl").string(),
-                   output),
-        0)
-        << readFile(output);
+    ASSERT_EQ(runScript("{\"wait\": 10}\n{\"quit\": true}\n", "--trace " + (scratch() / "trace.jsonl").string()), 0)
+        << log_;
     EXPECT_EQ(readFile((data / "settings.xml.bad").string()), damaged);
     const std::string kept = readFile((data / "settings.xml").string());
     for (const char* entry : {"<bool key=\"MUSIC_DISABLED\">true</bool>", "<bool key=\"SFX_DISABLED\">true</bool>",
@@ -263,16 +248,14 @@ TEST(DamagedSettings, OneUnreadableValueCostsOnlyThatValue) {
     }
     EXPECT_EQ(kept.find("abc"), std::string::npos) << kept;
     // The choices were read back, not set again as on a first run.
-    const std::vector<json> trace = readTrace((scratch.path() / "trace.jsonl").string());
+    const std::vector<json> trace = readTrace((scratch() / "trace.jsonl").string());
     for (const json& written : eventsOf(trace, "settings written")) {
         EXPECT_FALSE(written["values"].contains("MUSIC_DISABLED")) << written.dump();
     }
 }
 
-TEST(FailedSave, SettingsWithAFolderInTheirPlaceAreReportedAndTheRunFails) {
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path data = scratch.path() / "data";
+TEST_F(FailedSave, SettingsWithAFolderInTheirPlaceAreReportedAndTheRunFails) {
+    const fs::path data = scratch() / "data";
     host::registerApp([data](const host::HostContext&) {
         host::AppEntry app;
         app.launch = [data] {
@@ -287,7 +270,7 @@ TEST(FailedSave, SettingsWithAFolderInTheirPlaceAreReportedAndTheRunFails) {
     host::HostOptions options;
     options.headless = true;
     options.data = data.string();
-    options.trace = (scratch.path() / "trace.jsonl").string();
+    options.trace = (scratch() / "trace.jsonl").string();
     options.frames = 5;
     EXPECT_EQ(host::HeadlessHost::run(options, {}, ""), 1);
 
@@ -304,9 +287,7 @@ TEST(FailedSave, SettingsWithAFolderInTheirPlaceAreReportedAndTheRunFails) {
     EXPECT_TRUE(eventsOf(trace, "settings written").empty());
 }
 
-TEST(FailedSave, ARunWhoseSavesAllSucceedEndsWithCodeZero) {
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path().empty());
+TEST_F(FailedSave, ARunWhoseSavesAllSucceedEndsWithCodeZero) {
     host::registerApp([](const host::HostContext&) {
         host::AppEntry app;
         app.launch = [] {
@@ -318,10 +299,10 @@ TEST(FailedSave, ARunWhoseSavesAllSucceedEndsWithCodeZero) {
     });
     host::HostOptions options;
     options.headless = true;
-    options.data = (scratch.path() / "data").string();
+    options.data = (scratch() / "data").string();
     options.frames = 5;
     EXPECT_EQ(host::HeadlessHost::run(options, {}, ""), 0);
-    EXPECT_TRUE(fs::is_regular_file(scratch.path() / "data/settings.xml"));
+    EXPECT_TRUE(fs::is_regular_file(scratch() / "data/settings.xml"));
 }
 
 // --- The photos folder -------------------------------------------------------------------------------
@@ -340,19 +321,17 @@ void PrintTo(const PhotosCase& c, std::ostream* out) {
     *out << c.what << (c.headless ? " (headless)" : " (window)") << " --photos '" << c.photos << "'";
 }
 
-class PhotosFolderTest : public ::testing::TestWithParam<PhotosCase> {};
+class PhotosFolderTest : public ScratchTableTest<PhotosCase> {};
 
 TEST_P(PhotosFolderTest, APictureSavedInTheGameLandsInThePhotosFolder) {
     const PhotosCase& c = GetParam();
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    const fs::path home = scratch.path() / "home";
+    const fs::path home = scratch() / "home";
     fs::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (scratch.path() / "config").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (scratch() / "config").c_str(), 1);
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!c.userDirs.empty()) writeText(scratch.path() / "config/user-dirs.dirs", c.userDirs);
+    if (!c.userDirs.empty()) writeText(scratch() / "config/user-dirs.dirs", c.userDirs);
 
     const bool savesAPhoto = c.savesAPhoto;
     host::registerApp([savesAPhoto](const host::HostContext&) {
@@ -373,19 +352,19 @@ TEST_P(PhotosFolderTest, APictureSavedInTheGameLandsInThePhotosFolder) {
     options.shots = c.shots;
     options.frames = 3;
     const fs::path before = fs::current_path();
-    fs::current_path(scratch.path());
+    fs::current_path(scratch());
     const int code = c.headless ? host::HeadlessHost::run(options, {}, "") : host::DesktopHost::run(options, {}, "");
     fs::current_path(before);
     ASSERT_EQ(code, 0);
 
-    const fs::path folder = scratch.path() / c.folder;
+    const fs::path folder = scratch() / c.folder;
     if (savesAPhoto) {
         EXPECT_TRUE(fs::is_regular_file(folder / "Ossavale-0001.png")) << folder;
     } else {
         EXPECT_FALSE(fs::exists(folder)) << "made before the first picture: " << folder;
     }
     for (const char* elsewhere : {"home/.local/share/ossavale/photos", "photos"}) {
-        EXPECT_FALSE(fs::exists(scratch.path() / elsewhere)) << elsewhere;
+        EXPECT_FALSE(fs::exists(scratch() / elsewhere)) << elsewhere;
     }
 }
 

@@ -13,20 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/PngHeader.h"
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A PNG's width and height, read from its header; (0, 0) when the file is shorter than one.
-inline std::pair<int, int> pngSize(const std::string& path) {
-    const std::string b = readFile(path);
-    if (b.size() < 24) return {0, 0};
-    auto be = [&](size_t at) {
-        return int(uint8_t(b[at])) << 24 | int(uint8_t(b[at + 1])) << 16 | int(uint8_t(b[at + 2])) << 8 |
-               int(uint8_t(b[at + 3]));
-    };
-    return {be(16), be(20)};
 }
 
 inline std::vector<nlohmann::json> readTrace(const std::string& path) {

@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "tests/support/PngHeader.h"
+
 class PuzzleSolver {
 public:
     struct Point {
@@ -42,7 +44,7 @@ public:
         const std::string id = std::to_string(dinosaur);
         const auto pictureNode = named.find("dinoImage");
         if (pictureNode == named.end()) return fail(error, "no dinoImage in the dump");
-        const Point picturePixels = pngSize(assetsDir + "/" + id + ".png");
+        const Point picturePixels = pixelsOf(assetsDir + "/" + id + ".png");
         if (picturePixels.x <= 0) return fail(error, "no picture " + id + ".png");
         const Box picture = box(pictureNode->second);
         const double scale = picture.w / picturePixels.x;
@@ -64,7 +66,7 @@ public:
             const int number = static_cast<int>(k) + 1;
             const auto pieceNode = named.find("piece" + std::to_string(number));
             if (pieceNode == named.end()) return fail(error, "no piece" + std::to_string(number) + " in the dump");
-            const Point piecePixels = pngSize(assetsDir + "/" + id + "_" + std::to_string(number) + ".png");
+            const Point piecePixels = pixelsOf(assetsDir + "/" + id + "_" + std::to_string(number) + ".png");
             if (piecePixels.x <= 0) return fail(error, "no picture for piece " + std::to_string(number));
             const Point centre = box(pieceNode->second).centre();
             const Point target{picture.centre().x + scale * ((corners[2 * k] - pictureCorner.x) + piecePixels.x / 2 -
@@ -97,6 +99,10 @@ private:
         error = "PuzzleSolver: " + why;
         return {};
     }
+    static Point pixelsOf(const std::string& picture) {
+        const auto [width, height] = pngSize(picture);
+        return {static_cast<double>(width), static_cast<double>(height)};
+    }
     static Box box(const nlohmann::json& node) {
         const nlohmann::json& b = node["box"];
         return {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()};
@@ -108,17 +114,5 @@ private:
         if (!name.empty()) named.emplace(name, node);
         if (node.contains("children"))
             for (const nlohmann::json& child : node["children"]) collect(child, named);
-    }
-    // A PNG's width and height from its header; (0, 0) when it is not a PNG.
-    static Point pngSize(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        unsigned char header[24] = {};
-        if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N') return {};
-        auto big = [&](int at) {
-            return static_cast<double>(static_cast<uint32_t>(header[at]) << 24 |
-                                       static_cast<uint32_t>(header[at + 1]) << 16 |
-                                       static_cast<uint32_t>(header[at + 2]) << 8 | header[at + 3]);
-        };
-        return {big(16), big(20)};
     }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +33,24 @@ inline const std::vector<StepPattern>& stepPatterns() {
         {"tiny", {0.001f}},
     };
     return patterns;
+}
+
+// An action made from arguments it must refuse, and a piece of the one log line that says why.
+struct RefusedAction {
+    const char* name;
+    std::function<Action*()> make;
+    const char* logged;
+};
+
+// Each of `cases` gives null and exactly one log line, which names the fault.
+inline void expectRefused(const std::vector<RefusedAction>& cases) {
+    for (const RefusedAction& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Capture log;
+        EXPECT_EQ(c.make(), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
+    }
 }
 
 class ActionTest : public testing::Test {

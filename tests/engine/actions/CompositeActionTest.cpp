@@ -250,11 +250,7 @@ TEST_F(CompositeActionTest, SelectorCallbackGetsTheTargetAsSender) {
 
 TEST_F(CompositeActionTest, BadCompositesGiveNullAndOneLogLine) {
     FiniteTimeAction* missing = nullptr;
-    const struct {
-        const char* name;
-        std::function<Action*()> make;
-        const char* logged;
-    } cases[] = {
+    expectRefused({
         {"sequence with a null child", [&] { return Sequence::create(DelayTime::create(1.f), missing); },
          "action 2 of 2"},
         {"empty sequence", [] { return Sequence::createWithActions({}); }, "no actions"},
@@ -265,14 +261,7 @@ TEST_F(CompositeActionTest, BadCompositesGiveNullAndOneLogLine) {
         {"negative speed", [] { return Speed::create(DelayTime::create(1.f), -1.f); }, "speed"},
         {"call of nothing", [] { return CallFunc::create(std::function<void()>()); }, "nothing to call"},
         {"unset selector", [] { return CallFunc::create(Selector()); }, "nothing to call"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Log::Capture log;
-        EXPECT_EQ(c.make(), nullptr);
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
-    }
+    });
 }
 
 TEST_F(CompositeActionTest, ReverseOfASequenceWithAnIrreversibleChildIsNull) {

@@ -320,24 +320,13 @@ TEST_F(IntervalActionTest, CloneRunsTheSameActionOnAnotherNode) {
 }
 
 TEST_F(IntervalActionTest, BadArgumentsGiveNullAndOneLogLine) {
-    const struct {
-        const char* name;
-        std::function<Action*()> make;
-        const char* logged;
-    } cases[] = {
+    expectRefused({
         {"negative duration", [] { return MoveBy::create(-1.f, {}); }, "duration"},
         {"NaN duration", [] { return FadeTo::create(std::nanf(""), 0); }, "duration"},
         {"tint out of range", [] { return TintBy::create(1.f, 300, 0, 0); }, "TintBy"},
         {"negative jumps", [] { return JumpBy::create(1.f, {}, 1.f, -1); }, "jumps"},
         {"no blinks", [] { return Blink::create(1.f, 0); }, "blinks"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Log::Capture log;
-        EXPECT_EQ(c.make(), nullptr);
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
-    }
+    });
 }
 
 TEST_F(IntervalActionTest, AZeroDurationActionEndsAtItsFirstFrame) {

@@ -17,12 +17,6 @@ constexpr Color4B BLACK{0, 0, 0, 255};
 
 class ClippingNodeTest : public GLTestContext {
 protected:
-    Sprite* block(Color4B color, float x, float y, int w, int h) {
-        Sprite* sprite = Sprite::createWithTexture(solidTexture(color, w, h));
-        sprite->setAnchorPoint({0.f, 0.f});
-        sprite->setPosition(x, y);
-        return sprite;
-    }
     // A 64x64 stencil: the left half opaque, the right half at alpha 40, a hole of alpha 0 at the top.
     Sprite* shapedStencil() {
         Image picture(64, 64);

@@ -9,6 +9,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/TouchInput.h"
+#include "engine/events/TouchStage.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/scene/Director.h"
@@ -36,20 +37,11 @@ void PrintTo(const TouchCase& c, std::ostream* out) {
 }
 
 // Two 40x40 items side by side: "a" spans x 10..50, "b" x 60..100, both y 10..50 (window points).
-class MenuTouchTest : public testing::TestWithParam<TouchCase> {
+class MenuTouchTest : public TouchStage, public testing::WithParamInterface<TouchCase> {
 protected:
     void SetUp() override {
-        Director::getInstance()->setWinSize({200.f, 100.f});
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-
-        // A full-window listener below the menu: it only hears touches the menu leaves alone.
-        below_ = EventListenerTouchOneByOne::create();
-        below_->onTouchBegan = [this](Touch*, Event*) {
-            ++belowBegan_;
-            return true;
-        };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below_.get(), 10);
+        // The listener below the menu only hears touches the menu leaves alone.
+        setUpStage({200.f, 100.f});
 
         a_ = item("a", {30.f, 30.f});
         b_ = item("b", {80.f, 30.f});
@@ -57,7 +49,6 @@ protected:
         menu_->setPosition(0.f, 0.f);
         scene_->addChild(menu_);
     }
-    void TearDown() override { Director::reset(); }
 
     MenuItem* item(const std::string& name, Vec2 at) {
         MenuItem* it = MenuItem::create([this, name](Ref*) { activated_.push_back(name); });
@@ -84,14 +75,10 @@ protected:
         }
     }
 
-    Scene* scene_ = nullptr;
     Menu* menu_ = nullptr;
     MenuItem* a_ = nullptr;
     MenuItem* b_ = nullptr;
-    RefPtr<EventListenerTouchOneByOne> below_;
-    int belowBegan_ = 0;
     std::vector<std::string> activated_;
-    TouchInput input_;
 };
 
 TEST_P(MenuTouchTest, ActivatesOnlyWhenLiftedOnTheItemUnderTheFinger) {

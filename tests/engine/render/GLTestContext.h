@@ -31,6 +31,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/sprite/AnimationCache.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/sprite/TextureCache.h"
 
@@ -106,6 +107,14 @@ protected:
         engine::Image image(width, height);
         image.fill(color);
         return engine::Texture2D::create(image);
+    }
+
+    // A sprite of one colour covering (x, y)-(x + w, y + h), autoreleased.
+    static engine::Sprite* block(engine::Color4B color, float x, float y, int w, int h) {
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(solidTexture(color, w, h));
+        sprite->setAnchorPoint({0.f, 0.f});
+        sprite->setPosition(x, y);
+        return sprite;
     }
 
     // A picture of solid colour, as a file in the test's temporary folder.

@@ -12,16 +12,7 @@
 
 using namespace engine;
 
-class RenderTextureTest : public GLTestContext {
-protected:
-    // A sprite of one colour covering (x, y)-(x + w, y + h).
-    Sprite* block(Color4B color, float x, float y, int w, int h) {
-        Sprite* sprite = Sprite::createWithTexture(solidTexture(color, w, h));
-        sprite->setAnchorPoint({0.f, 0.f});
-        sprite->setPosition(x, y);
-        return sprite;
-    }
-};
+class RenderTextureTest : public GLTestContext {};
 
 TEST_F(RenderTextureTest, ReadBackIsTheRightWayUp) {
     RenderTexture* canvas = RenderTexture::create(32, 16);

@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/TouchInput.h"
+#include "engine/events/TouchStage.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -28,21 +29,12 @@ struct RecordingDelegate : ScrollViewDelegate {
 // its top in view at offset -200 (the lowest) and with its bottom in view at 0. A cell (a node with
 // its own listener) spans content y 120..180; a full-window listener below everything hears what
 // the view and the cell leave alone.
-class ScrollViewTest : public testing::Test {
+class ScrollViewTest : public TouchStage {
 protected:
     static constexpr float kTop = -200.f;
 
     void SetUp() override {
-        Director::getInstance()->setWinSize({200.f, 300.f});
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-
-        below_ = EventListenerTouchOneByOne::create();
-        below_->onTouchBegan = [this](Touch*, Event*) {
-            ++belowBegan_;
-            return true;
-        };
-        dispatcher()->addEventListenerWithFixedPriority(below_.get(), 10);
+        setUpStage({200.f, 300.f});
 
         view_ = ScrollView::create({100.f, 100.f});
         view_->setPosition(50.f, 50.f);
@@ -65,7 +57,6 @@ protected:
         dispatcher()->addEventListenerWithSceneGraphPriority(cellListener_.get(), cell_);
         delegate_.offsets.clear();
     }
-    void TearDown() override { Director::reset(); }
 
     static EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
     static void frames(int n) {
@@ -82,13 +73,11 @@ protected:
     }
     void settle() { frames(600); }
 
-    Scene* scene_ = nullptr;
     ScrollView* view_ = nullptr;
     Node* cell_ = nullptr;
-    RefPtr<EventListenerTouchOneByOne> below_, cellListener_;
-    int belowBegan_ = 0, cellBegan_ = 0;
+    RefPtr<EventListenerTouchOneByOne> cellListener_;
+    int cellBegan_ = 0;
     RecordingDelegate delegate_;
-    TouchInput input_;
 };
 
 TEST_F(ScrollViewTest, TheContentFollowsTheFingerOneToOneAndTheDelegateHearsEachMove) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,40 @@ TEST_F(CharacterNodeTest, AnIdleAnimationPlaysWhenTheCacheHasItAndStopsOnRequest
     node_->disableAllAnimation();
     EXPECT_FALSE(node_->getAnimationEnabled());
     EXPECT_EQ(big->getActionByTag(DressObject::IDLE_ANIMATION_TAG), nullptr);
+}
+
+TEST_F(CharacterNodeTest, ItsPictureShowsTheCharacterCentredAtItsImageScaleAndLeavesTheNodeAsItWas) {
+    node_->loadObject(1, 2);  // the 200 x 150 body, left of and above the node's origin
+    DressObject* body = nullptr;
+    for (DressObject* piece : node_->pieces())
+        if (piece->getfilename() == "frame.png") body = piece;
+    ASSERT_NE(body, nullptr);
+    node_->setScale(0.7f, 0.5f);
+    node_->setPosition(300.f, 200.f);
+
+    const std::unique_ptr<engine::Image> image = node_->createImage();
+    ASSERT_NE(image, nullptr);
+    constexpr int side = CharacterNode::IMAGE_SIZE;
+    ASSERT_EQ(image->width(), side);
+    ASSERT_EQ(image->height(), side);
+    EXPECT_EQ(node_->getScaleX(), 0.7f) << "scale and place are given back";
+    EXPECT_EQ(node_->getScaleY(), 0.5f);
+    EXPECT_EQ(node_->getPosition(), Vec2(300.f, 200.f));
+
+    // The node's origin is the picture's centre; the body keeps its place at the picture's scale.
+    // Rows of the picture count from the top.
+    const engine::Rect box = body->getBoundingBox();
+    auto at = [&](float x, float y) {
+        const float s = CharacterNode::IMAGE_SCALE;
+        return image->pixel(static_cast<int>(side / 2.f + x * s), static_cast<int>(side / 2.f - y * s));
+    };
+    EXPECT_TRUE(colorNear(at(box.getMidX(), box.getMidY()), {200, 180, 150, 255}));
+    EXPECT_TRUE(colorNear(at(box.getMinX() + 5.f, box.getMaxY() - 5.f), {200, 180, 150, 255}));
+    EXPECT_TRUE(colorNear(at(box.getMaxX() - 5.f, box.getMinY() + 5.f), {200, 180, 150, 255}));
+    EXPECT_EQ(at(box.getMaxX() + 10.f, box.getMidY()).a, 0) << "nothing but the character is drawn";
+    EXPECT_EQ(at(box.getMidX(), box.getMinY() - 10.f).a, 0);
+    EXPECT_EQ(image->pixel(0, 0).a, 0);
+    EXPECT_EQ(image->pixel(side - 1, side - 1).a, 0);
 }
 
 }  // namespace

@@ -278,6 +278,66 @@ TEST_F(ArchPageLayerTest, AStoredViewComesBackExactlyWithoutPopInOrGlide) {
     EXPECT_EQ(soundsStartingWith("cunetta_up_"), 0u);
 }
 
+// A stored zoom the pinch could never have left: a damaged or edited settings file.
+struct StoredZoomCase {
+    const char* name;
+    float zoom;
+    enum class View { Fresh, Smallest, Largest, AsStored } view;
+};
+void PrintTo(const StoredZoomCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ArchStoredZoom : public ArchPageLayerTest, public ::testing::WithParamInterface<StoredZoomCase> {};
+
+TEST_P(ArchStoredZoom, IsKeptWithinThePinchLimitsOrTheViewStartsAfresh) {
+    const StoredZoomCase& c = GetParam();
+    settings().setBool("ARCHMAP_EXIST", true);
+    settings().setFloat("ARCHMAP_ZOOM", c.zoom);
+    settings().setFloat("ARCHMAP_POSX", -400.f);
+    settings().setFloat("ARCHMAP_POSY", 1200.f);
+    GameManager::sharedInstance()->setNextPosPedina(1);
+    ASSERT_NE(open(), nullptr);
+    const float base = map_->getZoomBase();
+    using View = StoredZoomCase::View;
+    switch (c.view) {
+        case View::Fresh:
+            EXPECT_FLOAT_EQ(mapScale(), base);
+            EXPECT_EQ(mapAt(), (Vec2{0.f, 768.f}));
+            break;
+        case View::Smallest:
+            EXPECT_FLOAT_EQ(mapScale(), map_->getMinimumZoom());
+            break;
+        case View::Largest:
+            EXPECT_FLOAT_EQ(mapScale(), 2.f * base);
+            break;
+        case View::AsStored:
+            EXPECT_FLOAT_EQ(mapScale(), c.zoom);
+            EXPECT_EQ(mapAt(), (Vec2{-400.f, 1200.f}));
+            break;
+    }
+    settle();
+    EXPECT_EQ(soundsStartingWith("cunetta_up_") > 0, c.view == View::Fresh) << "only a fresh view pops the sites in";
+    // Whatever was stored, the map covers the screen once it rests.
+    const engine::Rect box = map_->getCartina()->getBoundingBox();
+    EXPECT_LE(box.getMinX(), 0.f);
+    EXPECT_GE(box.getMaxX(), 1024.f);
+    EXPECT_LE(box.getMinY(), 0.f);
+    EXPECT_GE(box.getMaxY(), 768.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ArchStoredZoom,
+                         ::testing::Values(StoredZoomCase{"Zero", 0.f, StoredZoomCase::View::Fresh},
+                                           StoredZoomCase{"Negative", -1.2f, StoredZoomCase::View::Fresh},
+                                           StoredZoomCase{"NotANumber", std::nanf(""), StoredZoomCase::View::Fresh},
+                                           StoredZoomCase{"Infinite", INFINITY, StoredZoomCase::View::Fresh},
+                                           StoredZoomCase{"Tiny", 0.01f, StoredZoomCase::View::Smallest},
+                                           StoredZoomCase{"Huge", 1e30f, StoredZoomCase::View::Largest},
+                                           StoredZoomCase{"JustInside", 1.6f, StoredZoomCase::View::AsStored}),
+                         [](const ::testing::TestParamInfo<StoredZoomCase>& zoom) {
+                             return std::string(zoom.param.name);
+                         });
+
 TEST_F(ArchPageLayerTest, AStoredViewGlidesToAPawnThatHasJustMovedOn) {
     writeData(GameManager::PROGRESS_FILE, progress(firstFound(18, 9)));
     setPawn(9);

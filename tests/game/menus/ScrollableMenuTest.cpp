@@ -10,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/TouchInput.h"
+#include "engine/events/TouchStage.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/render/GLTestContext.h"
 #include "engine/scene/Director.h"
@@ -33,21 +34,12 @@ struct Step {
 // items' centres are at world y 100 (c), 144 (b) and 188 (a). ScissorRect spans x 70..130 and
 // y 80..180: a's top is clipped. The spring-back upper limit is 80 + 44 = 124. A listener below
 // everything records the touches the menu leaves alone.
-class ScrollableMenuTest : public testing::Test {
+class ScrollableMenuTest : public TouchStage {
 protected:
     void SetUp() override {
-        Director::getInstance()->setWinSize({200.f, 300.f});
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        below_ = EventListenerTouchOneByOne::create();
-        below_->onTouchBegan = [this](Touch*, Event*) {
-            ++belowBegan_;
-            return true;
-        };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below_.get(), 10);
+        setUpStage({200.f, 300.f});
         build(true, 1.f, {100.f, 100.f}, {70.f, 80.f, 60.f, 100.f});
     }
-    void TearDown() override { Director::reset(); }
 
     void build(bool scrollable, float scale, Vec2 start, Rect scissor) {
         if (menu_) menu_->removeFromParent();
@@ -91,12 +83,8 @@ protected:
     static int springBackFrames() { return static_cast<int>(ScrollableMenu::SPRING_BACK_DURATION / kFrame) + 2; }
     float y() const { return menu_->getPositionY(); }
 
-    Scene* scene_ = nullptr;
     ScrollableMenu* menu_ = nullptr;
-    RefPtr<EventListenerTouchOneByOne> below_;
-    int belowBegan_ = 0;
     std::vector<std::string> activated_;
-    TouchInput input_;
 };
 
 TEST_F(ScrollableMenuTest, AlignmentStacksFromTheLastItemAndScalingScalesSizeAndStep) {
