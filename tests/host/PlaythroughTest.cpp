@@ -312,28 +312,6 @@ std::string fingerTo(Point from, Point to, int steps = 20) {
     return lines;
 }
 
-// The scatter can leave a piece's middle under the back or the paint button, which take the touch
-// first: such a piece is taken lower down, below the button, and moved by the same way.
-void clearOfTheButtons(std::vector<PuzzleSolver::Drag>& drags, const json& board) {
-    for (PuzzleSolver::Drag& drag : drags) {
-        const json* piece = named(board, "piece" + std::to_string(drag.piece));
-        if (!piece) continue;
-        const double pieceBottom = (*piece)["box"][1].get<double>();
-        for (const char* name : {"backButton", "paintButton"}) {
-            const json* button = named(board, name);
-            if (!button) continue;
-            const json& b = (*button)["box"];
-            const bool under =
-                drag.from.x >= b[0].get<double>() && drag.from.x <= b[0].get<double>() + b[2].get<double>() &&
-                drag.from.y >= b[1].get<double>() && drag.from.y <= b[1].get<double>() + b[3].get<double>();
-            const double below = b[1].get<double>() - 20;
-            if (!under || below < pieceBottom) continue;
-            drag.to.y += below - drag.from.y;
-            drag.from.y = below;
-        }
-    }
-}
-
 TEST_F(PlaythroughTest, EveryPuzzleSolvedAndItsDinosaurFed) {
     // The same wall clock every run, so the same board.
     const std::string clock = "--clock 1800000000.25";
@@ -344,7 +322,6 @@ TEST_F(PlaythroughTest, EveryPuzzleSolvedAndItsDinosaurFed) {
         std::string error;
         auto drags = PuzzleSolver::solve(assets(), dinosaur, (dir_ / "shots" / "board.json").string(), error);
         ASSERT_FALSE(drags.empty()) << error;
-        clearOfTheButtons(drags, dump("board.json"));
         // The celebration, the creature's entry and the first food's fall.
         const std::string solved = toTheBoard(dinosaur) + PuzzleSolver::script(drags) + wait(2.5);
         ASSERT_EQ(play(solved + line({{"dump", "feeding.json"}}) + quit(), clock), 0) << output();
