@@ -81,14 +81,6 @@ public:
     void SetRandomPosition(KORVO_TouchObjectShadow* piece, int attempt);
     // True when `rect` meets the bounding box of no piece in play.
     bool IsValidPosition(const engine::Rect& rect) const;
-    // A start is kept only with the piece's middle outside every button's area (the button grown
-    // by BUTTON_CLEARANCE); a piece that found no free start in its attempts keeps its last one,
-    // moved straight down out of the buttons' areas.
-    static bool isClearOfButtons(engine::Vec2 middle, const std::vector<engine::Rect>& buttonAreas);
-    void moveClearOfButtons(KORVO_TouchObjectShadow* piece, const std::vector<engine::Rect>& buttonAreas);
-    // Where the back and the paint buttons sit, known before they are made.
-    engine::Rect backButtonBox() const;
-    engine::Rect paintButtonBox() const;
     void endOfDelayTime();
     // The first loose piece, in creation order, under the touch.
     KORVO_TouchObjectShadow* getPezzo(engine::Touch* touch) const;
@@ -189,7 +181,15 @@ private:
     void buildPicture();
     void buildPieces();
     void buildButtons();
+    // Where the back and the paint buttons sit, known before they are made.
+    engine::Rect backButtonBox() const;
+    engine::Rect paintButtonBox() const;
     engine::Rect cornerButtonBox(const std::string& picture, float heightShare, bool right) const;
+    // A start is kept only with the piece's middle outside every button's area (the button grown
+    // by BUTTON_CLEARANCE); a piece that found no free start in its attempts keeps its last one,
+    // moved straight down out of the buttons' areas.
+    static bool isClearOfButtons(engine::Vec2 middle, const std::vector<engine::Rect>& buttonAreas);
+    void moveClearOfButtons(KORVO_TouchObjectShadow* piece, const std::vector<engine::Rect>& buttonAreas);
     void buildScenery();
     void scatterPieces();
     // Every piece locked (a board with no pieces never is): the puzzle is solved.
