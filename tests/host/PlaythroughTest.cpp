@@ -451,7 +451,8 @@ TEST_F(PlaythroughTest, ShotsOfEveryPageForThePageSheet) {
     };
     auto shot = [](const std::string& page) { return line({{"shot", page + ".png"}}); };
 
-    shoot(wait(6) + shot("splash") + wait(3) + shot("home") + tapNode("main_btn_puzzle.png") + wait(4) +
+    // The home page once it has faded in: its buttons take no tap before.
+    shoot(wait(6) + shot("splash") + wait(4) + shot("home") + tapNode("main_btn_puzzle.png") + wait(4) +
           shot("puzzle_menu"));
     // The information panel, past the grown-ups' sum.
     const std::string toGate = wait(12) + tapNode("settingsButton") + wait(1.5);
