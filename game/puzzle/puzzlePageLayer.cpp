@@ -17,6 +17,7 @@
 #include "engine/events/EventListenerAcceleration.h"
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/TextureCache.h"
@@ -178,6 +179,13 @@ engine::Vec2 puzzlePageLayer::targetPositionOf(const engine::Vec2& pieceCorner, 
 void puzzlePageLayer::buildPieces() {
     if (!dinoImage) return;
     const std::vector<engine::Vec2> corners = positions->getPositions();
+    // The buttons come later, drawn over the pieces, and take a touch before the board does.
+    const float clearance = getScreenSize().height * BUTTON_CLEARANCE;
+    std::vector<engine::Rect> buttonAreas;
+    for (const engine::Rect& button : {backButtonBox(), paintButtonBox()})
+        if (button.size.width > 0.f)
+            buttonAreas.emplace_back(button.getMinX() - clearance, button.getMinY() - clearance,
+                                     button.size.width + 2.f * clearance, button.size.height + 2.f * clearance);
     for (size_t i = 0; i < corners.size(); ++i) {
         const std::string number = std::to_string(i + 1);
         KORVO_TouchObjectShadow* piece = KORVO_TouchObjectShadow::create(std::to_string(id) + "_" + number + ".png");
@@ -186,10 +194,12 @@ void puzzlePageLayer::buildPieces() {
         piece->setDisableDispatcher(true);
         piece->setFinalPosition(targetPositionOf(corners[i], piece->getContentSize()));
         piece->setScale(dinoImage->getScale());
-        for (int attempt = 1; attempt <= MAX_PLACEMENT_ATTEMPTS; ++attempt) {
+        bool placed = false;
+        for (int attempt = 1; attempt <= MAX_PLACEMENT_ATTEMPTS && !placed; ++attempt) {
             SetRandomPosition(piece, attempt);
-            if (IsValidPosition(piece->getBoundingBox())) break;
+            placed = IsValidPosition(piece->getBoundingBox()) && isClearOfButtons(piece->getPosition(), buttonAreas);
         }
+        if (!placed) moveClearOfButtons(piece, buttonAreas);
         pieces.push_back(piece);
         addChild(piece, PIECE_LOOSE_Z);
     }
@@ -204,23 +214,42 @@ void puzzlePageLayer::scatterPieces() {
     }
 }
 
-void puzzlePageLayer::buildButtons() {
+// A corner button's box: `heightShare` of the screen height tall, its picture's shape, against the
+// top edge and the left or the right one. Empty when the picture is missing.
+engine::Rect puzzlePageLayer::cornerButtonBox(const std::string& picture, float heightShare, bool right) const {
+    const engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(picture);
+    if (!texture || texture->getContentSize().height <= 0.f) return {};
     const engine::Size screen = getScreenSize();
-    backButton = KORVO_Button::create("btn_back.png");
+    const engine::Size image = texture->getContentSize();
+    const float scale = screen.height / image.height * heightShare;
+    const engine::Size size{image.width * scale, image.height * scale};
+    return {right ? screen.width - size.width : 0.f, screen.height - size.height, size.width, size.height};
+}
+
+engine::Rect puzzlePageLayer::backButtonBox() const {
+    return cornerButtonBox(BACK_BUTTON_PICTURE, BACK_BUTTON_HEIGHT, false);
+}
+
+engine::Rect puzzlePageLayer::paintButtonBox() const {
+    return cornerButtonBox(PAINT_BUTTON_PICTURE, PAINT_BUTTON_HEIGHT, true);
+}
+
+void puzzlePageLayer::buildButtons() {
+    backButton = KORVO_Button::create(BACK_BUTTON_PICTURE);
     if (backButton) {
         backButton->setName("backButton");
-        backButton->setScale(screen.height / backButton->getContentSize().height * 0.18f);
-        const engine::Size size = backButton->getBoundingBox().size;
-        backButton->setPosition(size.width / 2.f, screen.height - size.height / 2.f);
+        const engine::Rect box = backButtonBox();
+        backButton->setScale(box.size.height / backButton->getContentSize().height);
+        backButton->setPosition(box.center());
         backButton->setSelectorRelease(this, &puzzlePageLayer::buttonIndietroCallback);
         addChild(backButton, BUTTON_Z);
     }
-    paintButton = KORVO_Button::create("btn_paint.png");
+    paintButton = KORVO_Button::create(PAINT_BUTTON_PICTURE);
     if (paintButton) {
         paintButton->setName("paintButton");
-        paintButton->setScale(screen.height / paintButton->getContentSize().height * 0.2f);
-        const engine::Size size = paintButton->getBoundingBox().size;
-        paintButton->setPosition(screen.width - size.width / 2.f, screen.height - size.height / 2.f);
+        const engine::Rect box = paintButtonBox();
+        paintButton->setScale(box.size.height / paintButton->getContentSize().height);
+        paintButton->setPosition(box.center());
         paintButton->setSelectorRelease(this, &puzzlePageLayer::buttonPaintCallback);
         addChild(paintButton, BUTTON_Z);
     }
@@ -242,6 +271,23 @@ bool puzzlePageLayer::IsValidPosition(const engine::Rect& rect) const {
     for (const KORVO_TouchObjectShadow* piece : pieces)
         if (rect.intersectsRect(piece->getBoundingBox())) return false;
     return true;
+}
+
+bool puzzlePageLayer::isClearOfButtons(engine::Vec2 middle, const std::vector<engine::Rect>& buttonAreas) {
+    return std::none_of(buttonAreas.begin(), buttonAreas.end(),
+                        [&](const engine::Rect& area) { return area.containsPoint(middle); });
+}
+
+// The buttons sit in the top corners: straight down, below their areas, is always free, and a
+// piece smaller than the screen still fits there whole.
+void puzzlePageLayer::moveClearOfButtons(KORVO_TouchObjectShadow* piece, const std::vector<engine::Rect>& buttonAreas) {
+    engine::Vec2 middle = piece->getPosition();
+    for (const engine::Rect& area : buttonAreas)
+        if (area.containsPoint(middle)) middle.y = std::floor(area.getMinY()) - 1.f;
+    const float halfHeight = piece->getBoundingBox().size.height / 2.f;
+    middle.y = std::max(std::min(middle.y, getScreenSize().height - halfHeight), halfHeight);
+    piece->setPosition(middle);
+    piece->setInitialPosition(middle);
 }
 
 void puzzlePageLayer::endOfDelayTime() {

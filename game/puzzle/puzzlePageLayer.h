@@ -6,8 +6,9 @@
 // celebrates (flash, glitter, "wow") and the solved puzzle turns into the feeding game.
 //
 // The board: the pieces have no listeners of their own; the page's one-by-one listener finds and
-// moves them (one finger at a time) and keeps the touches it takes from the scenery underneath. Their start layout follows the wall clock's whole second
-// (Director::getWallClockTime), not the random seed, so two pages built in the same second match.
+// moves them (one finger at a time) and keeps the touches it takes from the scenery underneath. Their start layout
+// follows the wall clock's whole second (Director::getWallClockTime), not the random seed, so two pages built in the
+// same second match.
 //
 // The scenery (puzzlePageLayerScenery.cpp): tilting drifts the mountains, the volcano and the
 // trees by different amounts, clouds cross the sky, and tapping the professor, the egg, the
@@ -59,6 +60,14 @@ public:
     static constexpr float SCATTER_SECONDS = 1.5f;
     static constexpr float SNAP_TOLERANCE = 0.03f;  // of the screen height, on each axis
     static constexpr int MAX_PLACEMENT_ATTEMPTS = 100;
+    // How far a scattered piece's middle keeps from the back and paint buttons, in screen heights:
+    // a fingertip, so a finger put on the piece never lands on a button instead.
+    static constexpr float BUTTON_CLEARANCE = 0.05f;
+    // The buttons in the top corners, and their heights in screen heights.
+    static constexpr const char* BACK_BUTTON_PICTURE = "btn_back.png";
+    static constexpr float BACK_BUTTON_HEIGHT = 0.18f;
+    static constexpr const char* PAINT_BUTTON_PICTURE = "btn_paint.png";
+    static constexpr float PAINT_BUTTON_HEIGHT = 0.2f;
     static constexpr float PAINT_PULSE_DELAY = 20.f;
 
     static puzzlePageLayer* create();
@@ -172,6 +181,15 @@ private:
     void buildPicture();
     void buildPieces();
     void buildButtons();
+    // Where the back and the paint buttons sit, known before they are made.
+    engine::Rect backButtonBox() const;
+    engine::Rect paintButtonBox() const;
+    engine::Rect cornerButtonBox(const std::string& picture, float heightShare, bool right) const;
+    // A start is kept only with the piece's middle outside every button's area (the button grown
+    // by BUTTON_CLEARANCE); a piece that found no free start in its attempts keeps its last one,
+    // moved straight down out of the buttons' areas.
+    static bool isClearOfButtons(engine::Vec2 middle, const std::vector<engine::Rect>& buttonAreas);
+    void moveClearOfButtons(KORVO_TouchObjectShadow* piece, const std::vector<engine::Rect>& buttonAreas);
     void buildScenery();
     void scatterPieces();
     // Every piece locked (a board with no pieces never is): the puzzle is solved.

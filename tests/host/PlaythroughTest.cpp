@@ -178,28 +178,6 @@ std::string toTheBoard(int dinosaur) {
            wait(4) + line({{"dump", "board.json"}});
 }
 
-// The scatter can leave a piece's middle under the back or the paint button, which take the touch
-// first: such a piece is taken lower down, below the button, and moved by the same way.
-void clearOfTheButtons(std::vector<PuzzleSolver::Drag>& drags, const json& board) {
-    for (PuzzleSolver::Drag& drag : drags) {
-        const json* piece = named(board, "piece" + std::to_string(drag.piece));
-        if (!piece) continue;
-        const double pieceBottom = (*piece)["box"][1].get<double>();
-        for (const char* name : {"backButton", "paintButton"}) {
-            const json* button = named(board, name);
-            if (!button) continue;
-            const json& b = (*button)["box"];
-            const bool under =
-                drag.from.x >= b[0].get<double>() && drag.from.x <= b[0].get<double>() + b[2].get<double>() &&
-                drag.from.y >= b[1].get<double>() && drag.from.y <= b[1].get<double>() + b[3].get<double>();
-            const double below = b[1].get<double>() - 20;
-            if (!under || below < pieceBottom) continue;
-            drag.to.y += below - drag.from.y;
-            drag.from.y = below;
-        }
-    }
-}
-
 TEST_F(PlaythroughTest, EveryPuzzleSolvedAndItsDinosaurFed) {
     // The same wall clock every run, so the same board.
     const std::string clock = "--clock 1800000000.25";
@@ -210,7 +188,6 @@ TEST_F(PlaythroughTest, EveryPuzzleSolvedAndItsDinosaurFed) {
         std::string error;
         auto drags = PuzzleSolver::solve(assets(), dinosaur, (dir_ / "shots" / "board.json").string(), error);
         ASSERT_FALSE(drags.empty()) << error;
-        clearOfTheButtons(drags, dump("board.json"));
         // The celebration, the creature's entry and the first food's fall.
         const std::string solved = toTheBoard(dinosaur) + PuzzleSolver::script(drags) + wait(2.5);
         ASSERT_EQ(play(solved + line({{"dump", "feeding.json"}}) + quit(), clock), 0) << output();
@@ -340,6 +317,7 @@ TEST_F(PlaythroughTest, ShotsOfEveryPageForThePageSheet) {
     };
     auto shot = [](const std::string& page) { return line({{"shot", page + ".png"}}); };
 
+    // The home page once it has faded in: its buttons take no tap before.
     shoot(wait(6) + shot("splash") + wait(6) + shot("home") + tapNode("main_btn_puzzle.png") + wait(4) +
           shot("puzzle_menu"));
     // The information panel, past the grown-ups' sum.

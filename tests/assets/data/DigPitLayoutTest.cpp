@@ -1,6 +1,7 @@
 // The dig pits of the generated pack as the dig page lays them out: in every screen shape, at the
-// largest size a pit can be drawn, no two pits' earth overlap, and none reaches under the buttons in
-// the top corners or the progress bar hanging from the top edge. The earth's extent comes from the
+// largest size a pit can be drawn, no two pits' earth overlap, none reaches under the buttons in
+// the top corners, the progress bar hanging from the top edge or the point the bones fly to, and
+// every pit keeps a margin from the screen's sides and bottom. The earth's extent comes from the
 // drawn part of the earth pictures, the pits from Cunette4_3.xml.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -106,10 +107,18 @@ TEST_P(DigPitLayout, EarthNeverOverlapsAnotherPitTheButtonsOrTheBar) {
         {"bar", {screen.width / 4, screen.height - barHeight, screen.width * 3 / 4, screen.height}},
     };
 
+    // Where the bones fly: (885, 480) on the background, from its top-left corner.
+    const double collectX = screen.width * 885 / designWidth,
+                 collectY = screen.height - screen.height * 480 / designHeight;
+    // A child expects earth that stops short of the screen's edges.
+    const double edge = screen.height / 40;
+
     for (size_t i = 0; i < pits.size(); ++i) {
-        EXPECT_GE(pits[i].left, 0) << "pit " << i + 1 << " " << pits[i];
-        EXPECT_GE(pits[i].bottom, 0) << "pit " << i + 1 << " " << pits[i];
-        EXPECT_LE(pits[i].right, screen.width) << "pit " << i + 1 << " " << pits[i];
+        EXPECT_GE(pits[i].left, edge) << "pit " << i + 1 << " " << pits[i];
+        EXPECT_GE(pits[i].bottom, edge) << "pit " << i + 1 << " " << pits[i];
+        EXPECT_LE(pits[i].right, screen.width - edge) << "pit " << i + 1 << " " << pits[i];
+        EXPECT_FALSE(pits[i].overlaps({collectX - 1, collectY - 1, collectX + 1, collectY + 1}))
+            << "pit " << i + 1 << " over the bones' crate: " << pits[i];
         for (size_t j = i + 1; j < pits.size(); ++j)
             EXPECT_FALSE(pits[i].overlaps(pits[j]))
                 << "pits " << i + 1 << " and " << j + 1 << ": " << pits[i] << " " << pits[j];

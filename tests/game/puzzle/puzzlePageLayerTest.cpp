@@ -116,6 +116,36 @@ TEST_F(PuzzleBoardTest, APieceWithNoRoomLeftStaysWhereItsHundredthAttemptPutsIt)
     EXPECT_EQ(distinct.size(), 12u - static_cast<size_t>(crowded) + 1u);
 }
 
+TEST_F(PuzzleBoardTest, APieceWithNoRoomLeftWhoseLastAttemptIsUnderAButtonMovesDownOutOfItsReach) {
+    // A back button wider than the screen: it and a fingertip below it take the whole top band.
+    picture("btn_back.png", 2000, 100, {240, 140, 20, 255});
+    writeLayout(std::vector<engine::Vec2>(12, {0.f, 0.f}), 0.5, 0);
+    for (int k = 5; k <= 12; ++k) picture("1_" + std::to_string(k) + ".png", 100, 50, {40, 160, 40, 255});
+    const float bandBottom =
+        800.f - 800.f * puzzlePageLayer::BACK_BUTTON_HEIGHT - 800.f * puzzlePageLayer::BUTTON_CLEARANCE;
+    // A whole second whose hundredth attempt puts a piece's middle in that band.
+    uint64_t second = 1800000000;
+    int x = 0, y = 0;
+    for (;; ++second) {
+        std::srand(static_cast<unsigned>(second * 100u));
+        x = std::rand() % (1280 - 320);
+        y = 80 + std::rand() % (800 - 160);
+        if (static_cast<float>(y) >= bandBottom + 1.f) break;
+    }
+    engine::Director::getInstance()->setWallClockStart(static_cast<double>(second) + 0.25);
+    build();
+    ASSERT_EQ(page_->getPieces().size(), 12u);
+    ASSERT_NEAR(page_->getBackButton()->getBoundingBox().getMinY() - 800.f * puzzlePageLayer::BUTTON_CLEARANCE,
+                bandBottom, 1e-3f);
+    const engine::Vec2 movedDown{static_cast<float>(160 + x), std::floor(bandBottom) - 1.f};
+    int crowded = 0;
+    for (const auto* p : page_->getPieces()) {
+        EXPECT_LT(p->getInitialPosition().y, bandBottom) << p->getName();
+        crowded += p->getInitialPosition() == movedDown;
+    }
+    EXPECT_GE(crowded, 1) << "every piece that found no free place, straight below the band";
+}
+
 TEST_F(PuzzleBoardTest, APieceAsWideAsTheScreenStartsOnItsMiddleLine) {
     // Scale 1: the picture fills the width, a piece of the picture's full width is as wide as the screen.
     picture("1_1.png", 200, 20, {40, 160, 40, 255});

@@ -243,7 +243,7 @@ SvgPictures LandscapeArt::pictures(const SceneLayout& layout) {
     // A hollow at the foot of each pit's mound (the mound's base lies 0.42 of its height below its middle).
     for (const auto& [x, y] : layout.digPits)
         dig += "<ellipse cx='" + K::num(x) + "' cy='" + K::num(768 - y + 66) +
-               "' rx='96' ry='24' fill='#6e4622' opacity='0.35'/>";
+               "' rx='86' ry='24' fill='#6e4622' opacity='0.35'/>";
     dig += "<rect x='805' y='420' width='160' height='120' rx='10' fill='#b7793e'" + kStroke +
            "/><path d='M805 460 L965 460 M805 500 L965 500' stroke='#8a5a2a' stroke-width='6'/>";
     out.push_back({"bg_scavo.png", 1024, 768, K::doc(1024, 768, dig)});

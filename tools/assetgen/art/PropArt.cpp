@@ -26,12 +26,18 @@ std::string dirtHeap(int step, const std::string& earth, const std::string& dark
     // Step 1 is the untouched mound: wide and tall enough to hide what lies in the pit (the dig
     // page lays the pit's picture over the middle 70 % of this square). Each step digs it lower;
     // step 6 leaves a rim of earth.
+    // The mound keeps a little inside the square's sides, so that five pits at their largest fit
+    // side by side across a 4:3 screen with room to spare at its edges.
     const double base = 236;
+    const double left = 16, right = 240;
     const double control = -60 + (step - 1) * 52.0;
     const double peak = base - 0.75 * (base - control);
-    std::string b = "<ellipse cx='128' cy='" + K::num(base) + "' rx='122' ry='16' fill='" + dark + "' opacity='0.45'/>";
-    b += "<path d='M4 " + K::num(base) + " C4 " + K::num(control) + " 252 " + K::num(control) + " 252 " + K::num(base) +
-         " C200 252 56 252 4 " + K::num(base) + " Z' fill='" + earth + "'" + kStroke + "/>";
+    std::string b = "<ellipse cx='128' cy='" + K::num(base) + "' rx='" + K::num((right - left) / 2 - 2) +
+                    "' ry='16' fill='" + dark + "' opacity='0.45'/>";
+    b += "<path d='M" + K::num(left) + " " + K::num(base) + " C" + K::num(left) + " " + K::num(control) + " " +
+         K::num(right) + " " + K::num(control) + " " + K::num(right) + " " + K::num(base) + " C" + K::num(right - 48) +
+         " 252 " + K::num(left + 48) + " 252 " + K::num(left) + " " + K::num(base) + " Z' fill='" + earth + "'" +
+         kStroke + "/>";
     for (int i = 0; i < 7 - step; ++i)
         b += "<circle cx='" + K::num(60 + i * 26) + "' cy='" + K::num(peak + (base - peak) * 0.35 + (i % 2) * 14) +
              "' r='7' fill='" + dark + "'/>";

@@ -204,19 +204,19 @@ SvgPictures UiArt::pictures() {
         {13, "#946519"}, {14, "#dbac6d"}, {15, "#18d757"}, {16, "#009634"}};
     for (const auto& [n, colour] : pens) {
         const std::string c = colour;
+        // Tip to the left: the pens stick out of the right edge towards the picture, on narrow
+        // screens by only a third of their length. So the tip is short and the coloured body starts
+        // right behind it: that third is mostly the pen's colour. Two wrapper bands and a light
+        // stripe make it a crayon where more of it shows.
         const std::string body =
-            "<path d='M20 36 L150 36 L196 60 L150 84 L20 84 Z' fill='#f6e3c0' stroke='#3b2a20' stroke-width='5' "
-            "stroke-linejoin='round'/>"
-            "<path d='M150 36 L196 60 L150 84 Z' fill='" +
-            c +
+            "<path d='M14 60 L32 29 L32 91 Z' fill='" + c +
             "' stroke='#3b2a20' stroke-width='5' stroke-linejoin='round'/>"
-            "<rect x='20' y='36' width='110' height='48' rx='10' fill='" +
+            "<rect x='30' y='24' width='172' height='72' rx='12' fill='" +
             c +
             "' stroke='#3b2a20' stroke-width='5'/>"
-            "<rect x='32' y='44' width='86' height='8' rx='4' fill='#ffffff' opacity='0.45'/>";
-        // Tip to the left: the pens stick out of the right edge towards the picture.
-        add(out, {"pen_" + std::to_string(n) + ".png", 210, 120,
-                  K::doc(210, 120, "<g transform='translate(210 0) scale(-1 1)'>" + body + "</g>")});
+            "<path d='M104 26 L104 94 M176 26 L176 94' stroke='#3b2a20' stroke-width='4' opacity='0.35'/>"
+            "<rect x='44' y='34' width='150' height='9' rx='4' fill='#ffffff' opacity='0.45'/>";
+        add(out, {"pen_" + std::to_string(n) + ".png", 210, 120, K::doc(210, 120, body)});
     }
     add(out,
         {"pen_17.png", 210, 120,
