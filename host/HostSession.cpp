@@ -40,7 +40,9 @@ namespace {
 using nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-engine::Director& director() { return *engine::Director::getInstance(); }
+engine::Director& director() {
+    return *engine::Director::getInstance();
+}
 
 // "it_IT.UTF-8" -> "it"; the C and POSIX locales and an unset LANG give English.
 std::string languageFromEnvironment() {
@@ -76,14 +78,17 @@ HostSession::HostSession(HostOptions options, bool headless) : options_(std::mov
     makePathsAbsolute(options_);
 }
 
-HostSession::~HostSession() { finish(); }
+HostSession::~HostSession() {
+    finish();
+}
 
 bool HostSession::setUpFiles(std::string& error) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     std::string assets = AssetPack::folderFor(options_);
     std::error_code ignored;
     if (!fs::is_directory(assets, ignored)) {
-        engine::Log::warning("host: the asset folder '", assets, "' does not exist; pictures and sounds will be missing");
+        engine::Log::warning("host: the asset folder '", assets,
+                             "' does not exist; pictures and sounds will be missing");
     } else {
         assets = fs::canonical(assets, ignored).string();
     }
@@ -144,26 +149,25 @@ bool HostSession::start(std::string& error) {
             return false;
         }
     }
-    trace_.setTimeSource([] { return director().getTotalTime(); });
+    trace_.setTimeSource([this] { return timeBefore_ + director().getTotalTime(); });
     engine::Trace::setCurrent(&trace_);
 
     if (!setUpFiles(error)) return false;
 
-    HostContext context;
-    context.winSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
-    context.language = !options_.language.empty() ? options_.language : headless_ ? "en" : languageFromEnvironment();
-    context.appVersion = options_.appVersion.empty() ? OSSAVALE_VERSION : options_.appVersion;
-    context.headless = headless_;
+    launchContext_.winSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    launchContext_.language = !options_.language.empty() ? options_.language
+                              : headless_                ? "en"
+                                                         : languageFromEnvironment();
+    launchContext_.appVersion = options_.appVersion.empty() ? OSSAVALE_VERSION : options_.appVersion;
+    launchContext_.headless = headless_;
+    const HostContext& context = launchContext_;
 
-    const double clock = options_.clock ? *options_.clock
-                         : headless_    ? HEADLESS_CLOCK
-                                        : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double clock =
+        options_.clock ? *options_.clock
+        : headless_    ? HEADLESS_CLOCK
+                       : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     engine::Device::setCurrentLanguage(engine::Device::languageFromCode(context.language));
     engine::Device::setPlatformApiLevel(engine::Device::DESKTOP_API_LEVEL);
-    engine::Director& d = director();
-    d.setWinSize(context.winSize);
-    d.setAnimationInterval(1.0 / 60.0);
-    d.setWallClockStart(clock);
 
     ordered_json run;
     run["mode"] = headless_ ? "headless" : "window";
@@ -193,6 +197,14 @@ bool HostSession::start(std::string& error) {
     renderer_ = std::make_unique<engine::Renderer>();
     renderer_->setStencilBitsLimit(options_.stencilBits);
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*renderer_);
+    return launchApp(clock, error);
+}
+
+bool HostSession::launchApp(double wallClock, std::string& error) {
+    engine::Director& d = director();
+    d.setWinSize(launchContext_.winSize);
+    d.setAnimationInterval(1.0 / 60.0);
+    d.setWallClockStart(wallClock);
     drawableResized();
     d.setRenderer(renderer_.get());
     d.setDrawHook([this](engine::Scene& scene) {
@@ -201,15 +213,15 @@ bool HostSession::start(std::string& error) {
     });
     d.setViewAttached(true);
 
-    HostBridge::install(context, photosFolder(), !headless_);
+    HostBridge::install(launchContext_, photosFolder(), !headless_);
 
     const AppFactory& registered = registeredApp();
     if (registered) {
-        app_ = registered(context);
+        app_ = registered(launchContext_);
     } else if (!options_.showcase && GameApp::isAvailable()) {
-        app_ = GameApp::make(context);
+        app_ = GameApp::make(launchContext_);
     } else {
-        app_ = makeShowcaseApp(context);
+        app_ = makeShowcaseApp(launchContext_);
     }
     if (app_.launch && !app_.launch()) {
         error = "the application did not start";
@@ -220,6 +232,28 @@ bool HostSession::start(std::string& error) {
         return false;
     }
     return true;
+}
+
+bool HostSession::relaunch(std::string& error) {
+    if (!started_ || finished_ || !context_) {
+        error = "no running session to launch again";
+        return false;
+    }
+    engine::Director& d = director();
+    const double wallClock = d.getWallClockTime();
+    // The trace's time and frame count carry on from the launch before; the take-down happens at its end.
+    framesBefore_ += d.getTotalFrames();
+    timeBefore_ += d.getTotalTime();
+    const double endTime = timeBefore_;
+    trace_.setTimeSource([endTime] { return endTime; });
+    stopApp();
+    trace_.setTimeSource([this] { return timeBefore_ + director().getTotalTime(); });
+    quitRequested_ = false;
+    background_ = false;
+    // A new launch reads its settings from the files, as a new process would.
+    engine::Settings::getInstance().reloadFromDisk();
+    trace_.record("relaunch", {{"launch", ++launches_}});
+    return launchApp(wallClock, error);
 }
 
 void HostSession::drawableResized() {
@@ -254,7 +288,9 @@ size_t HostSession::failedWrites() const {
     return engine::FileUtils::getInstance().getFailedWriteCount() - failedWritesBefore_;
 }
 
-bool HostSession::hasEnded() const { return director().hasEnded(); }
+bool HostSession::hasEnded() const {
+    return director().hasEnded();
+}
 
 bool HostSession::endedByGame() const {
     return !quitRequested_ && (director().isEnding() || director().hasEnded());
@@ -266,11 +302,17 @@ void HostSession::recordEndOfGame(size_t scriptLinesLeft) {
     trace_.record("end of game", {{"script lines left", scriptLinesLeft}});
 }
 
-void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) { input_.touches(phase, points); }
+void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    input_.touches(phase, points);
+}
 
-void HostSession::backKey() { input_.backKey(); }
+void HostSession::backKey() {
+    input_.backKey();
+}
 
-void HostSession::tilt(float x, float y, float z) { input_.acceleration(x, y, z, director().getTotalTime()); }
+void HostSession::tilt(float x, float y, float z) {
+    input_.acceleration(x, y, z, director().getTotalTime());
+}
 
 void HostSession::enterBackground() {
     trace_.record("background");
@@ -381,15 +423,8 @@ bool HostSession::dump(const std::string& file, std::string& error) {
     return true;
 }
 
-void HostSession::finish() {
-    if (finished_ || !started_) return;
-    finished_ = true;
+void HostSession::stopApp() {
     engine::Director& d = director();
-    const uint64_t frames = d.getTotalFrames();
-    // What is recorded from here on (scenes exiting, the audio shutting down) happens at the end.
-    const double endTime = d.getTotalTime();
-    trace_.setTimeSource([endTime] { return endTime; });
-
     if (app_.terminate) app_.terminate();
     input_.cancelAll();
     // The scene's nodes may hold GL objects: they go while the context still exists.
@@ -408,6 +443,18 @@ void HostSession::finish() {
     engine::AnimationCache::getInstance().removeAllAnimations();
     engine::SpriteFrameCache::getInstance().removeAllSpriteFrames();
     engine::TextureCache::getInstance().removeAllTextures();
+}
+
+void HostSession::finish() {
+    if (finished_ || !started_) return;
+    finished_ = true;
+    engine::Director& d = director();
+    const uint64_t frames = framesBefore_ + d.getTotalFrames();
+    // What is recorded from here on (scenes exiting, the audio shutting down) happens at the end.
+    const double endTime = timeBefore_ + d.getTotalTime();
+    trace_.setTimeSource([endTime] { return endTime; });
+
+    stopApp();
     sceneRenderer_.reset();
     renderer_.reset();
     context_.reset();
