@@ -11,6 +11,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/TextureCache.h"
 #include "game/bones/BonesPageLayer.h"
 #include "game/dig/DigPageLayer.h"
 #include "game/map/ArchPageLayer.h"
@@ -21,7 +22,9 @@
 
 namespace {
 
-std::string progressPath() { return engine::FileUtils::getInstance().getWritablePath() + GameManager::PROGRESS_FILE; }
+std::string progressPath() {
+    return engine::FileUtils::getInstance().getWritablePath() + GameManager::PROGRESS_FILE;
+}
 
 struct ProgressDocument {
     pugi::xml_document document;
@@ -40,10 +43,9 @@ void loadProgress(ProgressDocument& progress) {
     const pugi::xml_parse_result result = progress.document.load_buffer(progress.bytes.data(), progress.bytes.size());
     progress.parsedWhole = static_cast<bool>(result);
     if (!progress.parsedWhole) {
-        KORVO_Bridge::sharedBridge()->trackEvent("Error", GameManager::PROGRESS_FILE,
-                                                 std::string("parse: ") + result.description() + " at " +
-                                                     std::to_string(result.offset),
-                                                 0);
+        KORVO_Bridge::sharedBridge()->trackEvent(
+            "Error", GameManager::PROGRESS_FILE,
+            std::string("parse: ") + result.description() + " at " + std::to_string(result.offset), 0);
     }
 }
 
@@ -68,7 +70,9 @@ bool saveProgress(const ProgressDocument& progress, const pugi::xml_document& do
     return files.writeFileAtomically(GameManager::PROGRESS_FILE, text);
 }
 
-bool saveProgress(const ProgressDocument& progress) { return saveProgress(progress, progress.document); }
+bool saveProgress(const ProgressDocument& progress) {
+    return saveProgress(progress, progress.document);
+}
 
 pugi::xml_node findEntry(const pugi::xml_document& document, int id) {
     const std::string idText = std::to_string(id);
@@ -99,16 +103,33 @@ engine::Scene* GameManager::getScene(int sceneType, bool animateOnEnter) {
         engine::Log::error("GameManager: no page for scene type ", sceneType);
         return nullptr;
     }
+    // Pictures stay cached only while a page shows them: without this every page and dinosaur seen
+    // would keep its pictures in memory until the game ends. The page on screen keeps its own.
+    engine::TextureCache::getInstance().removeUnusedTextures();
     engine::Scene* scene = engine::Scene::create();
     KORVO_PageLayer* page = nullptr;
     switch (sceneType) {
-        case SceneMain: page = mainPageLayer::create(); break;
-        case ScenePuzzle: page = puzzlePageLayer::create(); break;
-        case ScenePaint: page = PaintPageLayer::create(); break;
-        case SceneDig: page = DigPageLayer::create(); break;
-        case SceneArch: page = ArchPageLayer::create(); break;
-        case SceneBones: page = BonesPageLayer::create(); break;
-        case SceneGameSelector: page = GameSelectorPageLayer::create(); break;
+        case SceneMain:
+            page = mainPageLayer::create();
+            break;
+        case ScenePuzzle:
+            page = puzzlePageLayer::create();
+            break;
+        case ScenePaint:
+            page = PaintPageLayer::create();
+            break;
+        case SceneDig:
+            page = DigPageLayer::create();
+            break;
+        case SceneArch:
+            page = ArchPageLayer::create();
+            break;
+        case SceneBones:
+            page = BonesPageLayer::create();
+            break;
+        case SceneGameSelector:
+            page = GameSelectorPageLayer::create();
+            break;
     }
     // A page that failed its set-up is gone already; the empty scene goes with this frame's pool.
     if (!page) {
