@@ -181,8 +181,9 @@ bool HostSession::start(std::string& error) {
     trace_.record("host", run);
 
     engine::GLContextDesc desc;
-    desc.width = options_.width;
-    desc.height = options_.height;
+    // Headless, the screen may have fewer pixels than the world has points: faster soak runs.
+    desc.width = headless_ && options_.pixelsWide > 0 ? options_.pixelsWide : options_.width;
+    desc.height = headless_ && options_.pixelsHigh > 0 ? options_.pixelsHigh : options_.height;
     desc.visible = !headless_;
     desc.resizable = !headless_;
     desc.highDpi = !headless_;

@@ -80,6 +80,15 @@ TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
     }
 }
 
+TEST(CommandLine, PixelsDefaultToTheSizeInPoints) {
+    EXPECT_EQ(parseOk({}).pixelsWide, 0);
+    const HostOptions options = parseOk({"--pixels", "512x384"});
+    EXPECT_EQ(options.pixelsWide, 512);
+    EXPECT_EQ(options.pixelsHigh, 384);
+    EXPECT_EQ(options.width, 1024) << "the world keeps its size";
+    EXPECT_NE(CommandLine::helpText("ossavale").find("--pixels"), std::string::npos);
+}
+
 TEST(CommandLine, StencilBitsDefaultToEightAndTakeZeroForNone) {
     EXPECT_EQ(parseOk({}).stencilBits, 8);
     EXPECT_EQ(parseOk({"--stencil-bits", "0"}).stencilBits, 0);
@@ -106,30 +115,29 @@ TEST_P(CommandLineErrors, NameTheOptionAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineErrors,
-    ::testing::Values(BadCommandLine{{"--fullscreen"}, "unknown option '--fullscreen'"},
-                      BadCommandLine{{"script.jsonl"}, "unexpected argument 'script.jsonl'"},
-                      BadCommandLine{{"--size"}, "--size needs a value"},
-                      BadCommandLine{{"--size", "800"}, "--size wants WIDTHxHEIGHT"},
-                      BadCommandLine{{"--size", "0x600"}, "--size wants"},
-                      BadCommandLine{{"--size", "800x-6"}, "--size wants"},
-                      BadCommandLine{{"--size", "99999x600"}, "--size wants"},
-                      BadCommandLine{{"--size=800x600x3"}, "--size wants"},
-                      BadCommandLine{{"--seed", "-1"}, "--seed wants a whole number"},
-                      BadCommandLine{{"--seed", "12ab"}, "--seed wants"},
-                      BadCommandLine{{"--seed", "18446744073709551616"}, "--seed wants"},
-                      BadCommandLine{{"--clock", "yesterday"}, "--clock wants seconds"},
-                      BadCommandLine{{"--clock", "-5"}, "--clock wants"},
-                      BadCommandLine{{"--clock", "inf"}, "--clock wants"},
-                      BadCommandLine{{"--frames", "1.5"}, "--frames wants a whole number"},
-                      BadCommandLine{{"--language", "../x"}, "--language wants a language code"},
-                      BadCommandLine{{"--script", ""}, "--script needs a non-empty value"},
-                      BadCommandLine{{"--trace="}, "--trace needs a non-empty value"},
-                      BadCommandLine{{"--headless", "--frames"}, "--frames needs a value"},
-                      BadCommandLine{{"--headless", "--monkey", "0"}, "--monkey wants a whole number of events above 0"},
-                      BadCommandLine{{"--headless", "--monkey-replay", "-3"}, "--monkey-replay wants the index"},
-                      BadCommandLine{{"--monkey", "10"}, "--monkey and --monkey-replay run headless"},
-                      BadCommandLine{{"--headless", "--monkey", "10", "--script", "a.jsonl"}, "without a script"},
-                      BadCommandLine{{"--stencil-bits", "9"}, "--stencil-bits wants a number of stencil bits"},
-                      BadCommandLine{{"--stencil-bits", "-1"}, "--stencil-bits wants"}));
+    ::testing::Values(
+        BadCommandLine{{"--fullscreen"}, "unknown option '--fullscreen'"},
+        BadCommandLine{{"script.jsonl"}, "unexpected argument 'script.jsonl'"},
+        BadCommandLine{{"--size"}, "--size needs a value"},
+        BadCommandLine{{"--size", "800"}, "--size wants WIDTHxHEIGHT"},
+        BadCommandLine{{"--size", "0x600"}, "--size wants"}, BadCommandLine{{"--size", "800x-6"}, "--size wants"},
+        BadCommandLine{{"--size", "99999x600"}, "--size wants"}, BadCommandLine{{"--size=800x600x3"}, "--size wants"},
+        BadCommandLine{{"--pixels", "512"}, "--pixels wants WIDTHxHEIGHT"},
+        BadCommandLine{{"--seed", "-1"}, "--seed wants a whole number"},
+        BadCommandLine{{"--seed", "12ab"}, "--seed wants"},
+        BadCommandLine{{"--seed", "18446744073709551616"}, "--seed wants"},
+        BadCommandLine{{"--clock", "yesterday"}, "--clock wants seconds"},
+        BadCommandLine{{"--clock", "-5"}, "--clock wants"}, BadCommandLine{{"--clock", "inf"}, "--clock wants"},
+        BadCommandLine{{"--frames", "1.5"}, "--frames wants a whole number"},
+        BadCommandLine{{"--language", "../x"}, "--language wants a language code"},
+        BadCommandLine{{"--script", ""}, "--script needs a non-empty value"},
+        BadCommandLine{{"--trace="}, "--trace needs a non-empty value"},
+        BadCommandLine{{"--headless", "--frames"}, "--frames needs a value"},
+        BadCommandLine{{"--headless", "--monkey", "0"}, "--monkey wants a whole number of events above 0"},
+        BadCommandLine{{"--headless", "--monkey-replay", "-3"}, "--monkey-replay wants the index"},
+        BadCommandLine{{"--monkey", "10"}, "--monkey and --monkey-replay run headless"},
+        BadCommandLine{{"--headless", "--monkey", "10", "--script", "a.jsonl"}, "without a script"},
+        BadCommandLine{{"--stencil-bits", "9"}, "--stencil-bits wants a number of stencil bits"},
+        BadCommandLine{{"--stencil-bits", "-1"}, "--stencil-bits wants"}));
 
 }  // namespace
