@@ -22,9 +22,7 @@
 
 namespace {
 
-std::string progressPath() {
-    return engine::FileUtils::getInstance().getWritablePath() + GameManager::PROGRESS_FILE;
-}
+std::string progressPath() { return engine::FileUtils::getInstance().getWritablePath() + GameManager::PROGRESS_FILE; }
 
 struct ProgressDocument {
     pugi::xml_document document;
@@ -43,9 +41,10 @@ void loadProgress(ProgressDocument& progress) {
     const pugi::xml_parse_result result = progress.document.load_buffer(progress.bytes.data(), progress.bytes.size());
     progress.parsedWhole = static_cast<bool>(result);
     if (!progress.parsedWhole) {
-        KORVO_Bridge::sharedBridge()->trackEvent(
-            "Error", GameManager::PROGRESS_FILE,
-            std::string("parse: ") + result.description() + " at " + std::to_string(result.offset), 0);
+        KORVO_Bridge::sharedBridge()->trackEvent("Error", GameManager::PROGRESS_FILE,
+                                                 std::string("parse: ") + result.description() + " at " +
+                                                     std::to_string(result.offset),
+                                                 0);
     }
 }
 
@@ -70,9 +69,7 @@ bool saveProgress(const ProgressDocument& progress, const pugi::xml_document& do
     return files.writeFileAtomically(GameManager::PROGRESS_FILE, text);
 }
 
-bool saveProgress(const ProgressDocument& progress) {
-    return saveProgress(progress, progress.document);
-}
+bool saveProgress(const ProgressDocument& progress) { return saveProgress(progress, progress.document); }
 
 pugi::xml_node findEntry(const pugi::xml_document& document, int id) {
     const std::string idText = std::to_string(id);
@@ -109,27 +106,13 @@ engine::Scene* GameManager::getScene(int sceneType, bool animateOnEnter) {
     engine::Scene* scene = engine::Scene::create();
     KORVO_PageLayer* page = nullptr;
     switch (sceneType) {
-        case SceneMain:
-            page = mainPageLayer::create();
-            break;
-        case ScenePuzzle:
-            page = puzzlePageLayer::create();
-            break;
-        case ScenePaint:
-            page = PaintPageLayer::create();
-            break;
-        case SceneDig:
-            page = DigPageLayer::create();
-            break;
-        case SceneArch:
-            page = ArchPageLayer::create();
-            break;
-        case SceneBones:
-            page = BonesPageLayer::create();
-            break;
-        case SceneGameSelector:
-            page = GameSelectorPageLayer::create();
-            break;
+        case SceneMain: page = mainPageLayer::create(); break;
+        case ScenePuzzle: page = puzzlePageLayer::create(); break;
+        case ScenePaint: page = PaintPageLayer::create(); break;
+        case SceneDig: page = DigPageLayer::create(); break;
+        case SceneArch: page = ArchPageLayer::create(); break;
+        case SceneBones: page = BonesPageLayer::create(); break;
+        case SceneGameSelector: page = GameSelectorPageLayer::create(); break;
     }
     // A page that failed its set-up is gone already; the empty scene goes with this frame's pool.
     if (!page) {

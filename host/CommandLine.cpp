@@ -69,15 +69,13 @@ std::optional<HostOptions> CommandLine::parse(const std::vector<std::string>& ar
         {"--size",
          [&](const std::string& value, std::string& fault) {
              if (parseSize(value, options.width, options.height)) return true;
-             fault =
-                 "wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestWindowSide) + ", not '" + value + "'";
+             fault = "wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestWindowSide) + ", not '" + value + "'";
              return false;
          }},
         {"--pixels",
          [&](const std::string& value, std::string& fault) {
              if (parseSize(value, options.pixelsWide, options.pixelsHigh)) return true;
-             fault =
-                 "wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestWindowSide) + ", not '" + value + "'";
+             fault = "wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestWindowSide) + ", not '" + value + "'";
              return false;
          }},
         {"--assets", text(options.assets)},

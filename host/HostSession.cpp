@@ -40,9 +40,7 @@ namespace {
 using nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-engine::Director& director() {
-    return *engine::Director::getInstance();
-}
+engine::Director& director() { return *engine::Director::getInstance(); }
 
 // "it_IT.UTF-8" -> "it"; the C and POSIX locales and an unset LANG give English.
 std::string languageFromEnvironment() {
@@ -78,17 +76,14 @@ HostSession::HostSession(HostOptions options, bool headless) : options_(std::mov
     makePathsAbsolute(options_);
 }
 
-HostSession::~HostSession() {
-    finish();
-}
+HostSession::~HostSession() { finish(); }
 
 bool HostSession::setUpFiles(std::string& error) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     std::string assets = AssetPack::folderFor(options_);
     std::error_code ignored;
     if (!fs::is_directory(assets, ignored)) {
-        engine::Log::warning("host: the asset folder '", assets,
-                             "' does not exist; pictures and sounds will be missing");
+        engine::Log::warning("host: the asset folder '", assets, "' does not exist; pictures and sounds will be missing");
     } else {
         assets = fs::canonical(assets, ignored).string();
     }
@@ -155,17 +150,15 @@ bool HostSession::start(std::string& error) {
     if (!setUpFiles(error)) return false;
 
     launchContext_.winSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
-    launchContext_.language = !options_.language.empty() ? options_.language
-                              : headless_                ? "en"
-                                                         : languageFromEnvironment();
+    launchContext_.language =
+        !options_.language.empty() ? options_.language : headless_ ? "en" : languageFromEnvironment();
     launchContext_.appVersion = options_.appVersion.empty() ? OSSAVALE_VERSION : options_.appVersion;
     launchContext_.headless = headless_;
     const HostContext& context = launchContext_;
 
-    const double clock =
-        options_.clock ? *options_.clock
-        : headless_    ? HEADLESS_CLOCK
-                       : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double clock = options_.clock ? *options_.clock
+                         : headless_    ? HEADLESS_CLOCK
+                                        : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     engine::Device::setCurrentLanguage(engine::Device::languageFromCode(context.language));
     engine::Device::setPlatformApiLevel(engine::Device::DESKTOP_API_LEVEL);
 
@@ -289,9 +282,7 @@ size_t HostSession::failedWrites() const {
     return engine::FileUtils::getInstance().getFailedWriteCount() - failedWritesBefore_;
 }
 
-bool HostSession::hasEnded() const {
-    return director().hasEnded();
-}
+bool HostSession::hasEnded() const { return director().hasEnded(); }
 
 bool HostSession::endedByGame() const {
     return !quitRequested_ && (director().isEnding() || director().hasEnded());
@@ -303,17 +294,11 @@ void HostSession::recordEndOfGame(size_t scriptLinesLeft) {
     trace_.record("end of game", {{"script lines left", scriptLinesLeft}});
 }
 
-void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) {
-    input_.touches(phase, points);
-}
+void HostSession::touches(TouchPhase phase, const std::vector<TouchPoint>& points) { input_.touches(phase, points); }
 
-void HostSession::backKey() {
-    input_.backKey();
-}
+void HostSession::backKey() { input_.backKey(); }
 
-void HostSession::tilt(float x, float y, float z) {
-    input_.acceleration(x, y, z, director().getTotalTime());
-}
+void HostSession::tilt(float x, float y, float z) { input_.acceleration(x, y, z, director().getTotalTime()); }
 
 void HostSession::enterBackground() {
     trace_.record("background");
