@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Device.h"
@@ -122,6 +123,9 @@ bool HostSession::start(std::string& error) {
         // display the machine has; no sound card needed.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Sounds end after their length in game time, as frames do: with the wall clock a sound's
+        // end fell on another frame whenever the machine was busy, and the same run gave another trace.
+        engine::AudioEngine::setTimedByGameClock(true);
     }
     started_ = true;
     failedWritesBefore_ = engine::FileUtils::getInstance().getFailedWriteCount();
