@@ -11,6 +11,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/TextureCache.h"
 #include "game/bones/BonesPageLayer.h"
 #include "game/dig/DigPageLayer.h"
 #include "game/map/ArchPageLayer.h"
@@ -99,6 +100,9 @@ engine::Scene* GameManager::getScene(int sceneType, bool animateOnEnter) {
         engine::Log::error("GameManager: no page for scene type ", sceneType);
         return nullptr;
     }
+    // Pictures stay cached only while a page shows them: without this every page and dinosaur seen
+    // would keep its pictures in memory until the game ends. The page on screen keeps its own.
+    engine::TextureCache::getInstance().removeUnusedTextures();
     engine::Scene* scene = engine::Scene::create();
     KORVO_PageLayer* page = nullptr;
     switch (sceneType) {

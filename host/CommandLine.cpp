@@ -72,6 +72,12 @@ std::optional<HostOptions> CommandLine::parse(const std::vector<std::string>& ar
              fault = "wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestWindowSide) + ", not '" + value + "'";
              return false;
          }},
+        {"--pixels",
+         [&](const std::string& value, std::string& fault) {
+             if (parseSize(value, options.pixelsWide, options.pixelsHigh)) return true;
+             fault = "wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestWindowSide) + ", not '" + value + "'";
+             return false;
+         }},
         {"--assets", text(options.assets)},
         {"--data", text(options.data)},
         {"--language",
@@ -203,6 +209,8 @@ Runs Ossavale in a window, or with --headless without one (offscreen GL, exact 1
 
   --headless          no window; frames step at exactly 1/60 s whatever the wall time
   --size WxH          window size in points (default 1024x768)
+  --pixels WxH        headless: the screen in pixels, the world scaled evenly into it as in a
+                      resized window (default: the size in points); fewer pixels, faster runs
   --assets DIR        the asset pack (default: the assets folder of the build); a folder
                       with neither ArchMap.xml nor bg_white.png is refused with code 2
   --data DIR          the writable directory for settings and progress

@@ -13,6 +13,8 @@ struct HostOptions {
     bool showcase = false;   // the engine showcase even when the game is built in
     int width = 1024;  // window size in points
     int height = 768;
+    int pixelsWide = 0;  // headless: the screen in pixels, the world scaled into it; 0: the size in points
+    int pixelsHigh = 0;
     std::string assets;      // empty: the assets folder beside the program's build folder
     std::string data;        // writable directory; empty: the user's (desktop) or a fresh temporary one (headless)
     std::string language;    // empty: from the environment (desktop) or "en" (headless)

@@ -153,16 +153,17 @@ bool HostSession::start(std::string& error) {
             return false;
         }
     }
-    trace_.setTimeSource([] { return director().getTotalTime(); });
+    trace_.setTimeSource([this] { return timeBefore_ + director().getTotalTime(); });
     engine::Trace::setCurrent(&trace_);
 
     if (!setUpFiles(error)) return false;
 
-    HostContext context;
-    context.winSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
-    context.language = !options_.language.empty() ? options_.language : headless_ ? "en" : languageFromEnvironment();
-    context.appVersion = options_.appVersion.empty() ? OSSAVALE_VERSION : options_.appVersion;
-    context.headless = headless_;
+    launchContext_.winSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    launchContext_.language =
+        !options_.language.empty() ? options_.language : headless_ ? "en" : languageFromEnvironment();
+    launchContext_.appVersion = options_.appVersion.empty() ? OSSAVALE_VERSION : options_.appVersion;
+    launchContext_.headless = headless_;
+    const HostContext& context = launchContext_;
 
     const double clock =
         options_.clock ? *options_.clock
@@ -170,10 +171,6 @@ bool HostSession::start(std::string& error) {
                        : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     engine::Device::setCurrentLanguage(engine::Device::languageFromCode(context.language));
     engine::Device::setPlatformApiLevel(engine::Device::DESKTOP_API_LEVEL);
-    engine::Director& d = director();
-    d.setWinSize(context.winSize);
-    d.setAnimationInterval(1.0 / 60.0);
-    d.setWallClockStart(clock);
 
     ordered_json run;
     run["mode"] = headless_ ? "headless" : "window";
@@ -187,8 +184,9 @@ bool HostSession::start(std::string& error) {
     trace_.record("host", run);
 
     engine::GLContextDesc desc;
-    desc.width = options_.width;
-    desc.height = options_.height;
+    // Headless, the screen may have fewer pixels than the world has points: faster soak runs.
+    desc.width = headless_ && options_.pixelsWide > 0 ? options_.pixelsWide : options_.width;
+    desc.height = headless_ && options_.pixelsHigh > 0 ? options_.pixelsHigh : options_.height;
     desc.visible = !headless_;
     desc.resizable = !headless_;
     desc.highDpi = !headless_;
@@ -203,6 +201,14 @@ bool HostSession::start(std::string& error) {
     renderer_ = std::make_unique<engine::Renderer>();
     renderer_->setStencilBitsLimit(options_.stencilBits);
     sceneRenderer_ = std::make_unique<engine::SceneRenderer>(*renderer_);
+    return launchApp(clock, error);
+}
+
+bool HostSession::launchApp(double wallClock, std::string& error) {
+    engine::Director& d = director();
+    d.setWinSize(launchContext_.winSize);
+    d.setAnimationInterval(1.0 / 60.0);
+    d.setWallClockStart(wallClock);
     drawableResized();
     d.setRenderer(renderer_.get());
     d.setDrawHook([this](engine::Scene& scene) {
@@ -211,15 +217,15 @@ bool HostSession::start(std::string& error) {
     });
     d.setViewAttached(true);
 
-    HostBridge::install(context, photosFolder(), !headless_);
+    HostBridge::install(launchContext_, photosFolder(), !headless_);
 
     const AppFactory& registered = registeredApp();
     if (registered) {
-        app_ = registered(context);
+        app_ = registered(launchContext_);
     } else if (!options_.showcase && GameApp::isAvailable()) {
-        app_ = GameApp::make(context);
+        app_ = GameApp::make(launchContext_);
     } else {
-        app_ = makeShowcaseApp(context);
+        app_ = makeShowcaseApp(launchContext_);
     }
     if (app_.launch && !app_.launch()) {
         error = "the application did not start";
@@ -230,6 +236,28 @@ bool HostSession::start(std::string& error) {
         return false;
     }
     return true;
+}
+
+bool HostSession::relaunch(std::string& error) {
+    if (!started_ || finished_ || !context_) {
+        error = "no running session to launch again";
+        return false;
+    }
+    engine::Director& d = director();
+    const double wallClock = d.getWallClockTime();
+    // The trace's time and frame count carry on from the launch before; the take-down happens at its end.
+    framesBefore_ += d.getTotalFrames();
+    timeBefore_ += d.getTotalTime();
+    const double endTime = timeBefore_;
+    trace_.setTimeSource([endTime] { return endTime; });
+    stopApp();
+    trace_.setTimeSource([this] { return timeBefore_ + director().getTotalTime(); });
+    quitRequested_ = false;
+    background_ = false;
+    // A new launch reads its settings from the files, as a new process would.
+    engine::Settings::getInstance().reloadFromDisk();
+    trace_.record("relaunch", {{"launch", ++launches_}});
+    return launchApp(wallClock, error);
 }
 
 void HostSession::drawableResized() {
@@ -399,15 +427,8 @@ bool HostSession::dump(const std::string& file, std::string& error) {
     return true;
 }
 
-void HostSession::finish() {
-    if (finished_ || !started_) return;
-    finished_ = true;
+void HostSession::stopApp() {
     engine::Director& d = director();
-    const uint64_t frames = d.getTotalFrames();
-    // What is recorded from here on (scenes exiting, the audio shutting down) happens at the end.
-    const double endTime = d.getTotalTime();
-    trace_.setTimeSource([endTime] { return endTime; });
-
     if (app_.terminate) app_.terminate();
     input_.cancelAll();
     // The scene's nodes may hold GL objects: they go while the context still exists.
@@ -426,6 +447,18 @@ void HostSession::finish() {
     engine::AnimationCache::getInstance().removeAllAnimations();
     engine::SpriteFrameCache::getInstance().removeAllSpriteFrames();
     engine::TextureCache::getInstance().removeAllTextures();
+}
+
+void HostSession::finish() {
+    if (finished_ || !started_) return;
+    finished_ = true;
+    engine::Director& d = director();
+    const uint64_t frames = framesBefore_ + d.getTotalFrames();
+    // What is recorded from here on (scenes exiting, the audio shutting down) happens at the end.
+    const double endTime = timeBefore_ + d.getTotalTime();
+    trace_.setTimeSource([endTime] { return endTime; });
+
+    stopApp();
     sceneRenderer_.reset();
     renderer_.reset();
     context_.reset();

@@ -7,7 +7,7 @@
 // lets the application save, flushes the settings and takes everything down in reverse order.
 //
 // Trace events recorded here: "host" (the run's settings, first), "background", "foreground",
-// "answer", "shot", "dump", "quit" and "end"; scene switches, settings and files written (shots
+// "answer", "shot", "dump", "quit", "relaunch" and "end"; scene switches, settings and files written (shots
 // and dumps among them) come from the engine.
 //
 // Errors: start() returns false with a one-line message (no GL, a data folder that cannot be
@@ -50,6 +50,11 @@ public:
     bool endedByGame() const;
     // Records "end of game" with the script lines not yet run; once.
     void recordEndOfGame(size_t scriptLinesLeft);
+    // After the game ended itself: takes it down as finish() does (it saves, the caches go) and
+    // launches it again from its first scene, on the same window, data folder and trace, with the
+    // settings read back from their file, as when a child opens the game again. The trace's time
+    // and the wall clock carry on; records "relaunch". False with a message when it does not start.
+    bool relaunch(std::string& error);
     // Lets the application save, flushes the settings, ends the director; safe to call twice.
     void finish();
 
@@ -78,6 +83,11 @@ public:
 
 private:
     bool setUpFiles(std::string& error);
+    // The director's settings, the renderer and the bridge for the application, which is made and
+    // launched; its wall clock starts at `wallClock`.
+    bool launchApp(double wallClock, std::string& error);
+    // The application saves and goes, with the director, the bridge and the caches.
+    void stopApp();
     std::string outputPath(const std::string& file, std::string& error) const;
     // Where the bridge saves photos: --photos, else the mode's default (see HostOptions).
     std::string photosFolder() const;
@@ -90,6 +100,7 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
     InputAdapter input_;
+    HostContext launchContext_;
     AppEntry app_;
     bool started_ = false;
     bool finished_ = false;
@@ -98,6 +109,10 @@ private:
     size_t failedWritesBefore_ = 0;
     bool quitRequested_ = false;
     bool endOfGameRecorded_ = false;
+    // Launches before the current one (relaunch), with the frames and game time they ran.
+    int launches_ = 0;
+    uint64_t framesBefore_ = 0;
+    double timeBefore_ = 0.0;
 };
 
 }  // namespace host

@@ -90,7 +90,20 @@ int MonkeySoak::run(const HostOptions& given) {
     const uint64_t warmUpEvents = std::max<uint64_t>({1, events / 10, std::min<uint64_t>(25, events / 2)});
     double residentWarm = residentAtStart;
     uint64_t prepared = UINT64_MAX;
-    while (!session.hasEnded()) {
+    int relaunches = 0;
+    while (true) {
+        if (session.hasEnded()) {
+            // The game ended itself (yes in its exit question): a child opens it again, on the same files.
+            if (!session.endedByGame() || monkey.eventsPlayed() >= events) break;
+            if (!session.relaunch(error)) {
+                engine::Log::error("ossavale: ", error);
+                std::printf("monkey: FINDING at event %llu (seed %llu): the game did not start again: %s\n",
+                            static_cast<unsigned long long>(monkey.eventIndex()), static_cast<unsigned long long>(seed),
+                            error.c_str());
+                return 1;
+            }
+            ++relaunches;
+        }
         const ScriptRunner::Step step = monkey.next();
         if (step != ScriptRunner::Step::Frame) break;
         if (monkey.eventIndex() != prepared) {
@@ -104,7 +117,6 @@ int MonkeySoak::run(const HostOptions& given) {
                          engine::Director::getInstance()->getEventDispatcher()->isEnabled());
         if (!monkey.failure().empty()) break;
     }
-    const bool quitEarly = session.hasEnded() && monkey.eventsPlayed() < events;
     const double residentAtEnd = residentMegabytes();
     session.finish();
 
@@ -115,6 +127,10 @@ int MonkeySoak::run(const HostOptions& given) {
         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(monkey.eventsPlayed()), residentAtStart,
         residentWarm, static_cast<unsigned long long>(warmUpEvents), residentAtEnd, growth,
         static_cast<unsigned long long>(warmUpEvents));
+    if (relaunches > 0) {
+        std::printf("monkey: the game ended itself and was launched again %d time%s\n", relaunches,
+                    relaunches == 1 ? "" : "s");
+    }
     if (!monkey.failure().empty()) {
         std::printf(
             "monkey: FINDING at event %llu (seed %llu): %s\n"
@@ -123,9 +139,6 @@ int MonkeySoak::run(const HostOptions& given) {
             monkey.failure().c_str(), static_cast<unsigned long long>(seed),
             static_cast<unsigned long long>(monkey.eventIndex()));
         return 1;
-    }
-    if (quitEarly) {
-        std::printf("monkey: the game quit at event %llu\n", static_cast<unsigned long long>(monkey.eventIndex()));
     }
     std::printf("monkey: no finding\n");
     std::fflush(stdout);

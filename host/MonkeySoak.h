@@ -6,6 +6,10 @@
 //   monkey: seed 7, 1000 events: resident memory 94.7 MB at the start, 161.4 MB after 100 events,
 //           162.0 MB at the end (+0.4 % since event 100)           (one line)
 //   monkey: no finding
+// When the game ends itself (yes in its exit question) before the last event, it is launched again
+// from its first scene on the same data folder (HostSession::relaunch), as a child would open it
+// again, and the events count on; a line before the verdict says how often:
+//   monkey: the game ended itself and was launched again 2 times
 // or, at the first finding (a crash or sanitizer report, a frame over 700 ms of CPU, input off for
 // more than 5 s of game time), the seed and event index and the command that replays it:
 //   monkey: FINDING at event 412 (seed 7): a frame took 812 ms of CPU

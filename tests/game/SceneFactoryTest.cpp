@@ -20,6 +20,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/TextureCache.h"
 #include "engine/transitions/TransitionScene.h"
 #include "game/GameManager.h"
 #include "game/map/ArchPageLayer.h"
@@ -335,6 +336,24 @@ TEST_F(SceneFactoryTest, AnExpeditionRoundTripFreesEveryPage) {
     EXPECT_EQ(KORVO_Layer::removedLayer - removed, 5);
     Director::reset();
     EXPECT_EQ(KORVO_Layer::removedLayer - removed, 6);
+}
+
+TEST_F(SceneFactoryTest, PicturesOfAPageLeftBehindLeaveTheCacheAtTheNextSwitch) {
+    // Every page and dinosaur seen used to keep its pictures until the end: +60 % of resident
+    // memory over a few hundred random events.
+    const engine::TextureCache& cache = engine::TextureCache::getInstance();
+    ASSERT_TRUE(tap(start(GameManager::SceneGameSelector), "bonesButton"));
+    step(1.7f);
+    ASSERT_EQ(page()->getDescription(), "ArchPageLayer");
+    ASSERT_NE(cache.getTextureForKey(ArchPageLayer::MAP_PICTURE), nullptr);
+    ASSERT_TRUE(tap(page(), "btn_back.png"));
+    step(2.2f);
+    ASSERT_EQ(page()->getDescription(), "GameSelectorPageLayer");
+    ASSERT_TRUE(tap(page(), "puzzleButton"));
+    step(2.2f);
+    ASSERT_EQ(page()->getDescription(), "mainPageLayer");
+    EXPECT_EQ(cache.getTextureForKey(ArchPageLayer::MAP_PICTURE), nullptr);
+    EXPECT_NE(cache.getTextureForKey("bg_main_puzzle.jpg"), nullptr) << "the puzzle menu keeps its own";
 }
 
 }  // namespace

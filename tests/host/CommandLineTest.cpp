@@ -80,6 +80,15 @@ TEST(CommandLine, HelpIsAskedForAndListsEveryOption) {
     }
 }
 
+TEST(CommandLine, PixelsDefaultToTheSizeInPoints) {
+    EXPECT_EQ(parseOk({}).pixelsWide, 0);
+    const HostOptions options = parseOk({"--pixels", "512x384"});
+    EXPECT_EQ(options.pixelsWide, 512);
+    EXPECT_EQ(options.pixelsHigh, 384);
+    EXPECT_EQ(options.width, 1024) << "the world keeps its size";
+    EXPECT_NE(CommandLine::helpText("ossavale").find("--pixels"), std::string::npos);
+}
+
 TEST(CommandLine, StencilBitsDefaultToEightAndTakeZeroForNone) {
     EXPECT_EQ(parseOk({}).stencilBits, 8);
     EXPECT_EQ(parseOk({"--stencil-bits", "0"}).stencilBits, 0);
@@ -114,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{{"--size", "800x-6"}, "--size wants"},
                       BadCommandLine{{"--size", "99999x600"}, "--size wants"},
                       BadCommandLine{{"--size=800x600x3"}, "--size wants"},
+                      BadCommandLine{{"--pixels", "512"}, "--pixels wants WIDTHxHEIGHT"},
                       BadCommandLine{{"--seed", "-1"}, "--seed wants a whole number"},
                       BadCommandLine{{"--seed", "12ab"}, "--seed wants"},
                       BadCommandLine{{"--seed", "18446744073709551616"}, "--seed wants"},

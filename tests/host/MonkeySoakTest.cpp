@@ -60,6 +60,28 @@ TEST_F(MonkeySoakTest, ASeededRunLeavesTheFirstPagesAndItsReplayPlaysTheSameEven
     }
 }
 
+TEST_F(MonkeySoakTest, YesToTheExitQuestionLaunchesTheGameAgainAndTheEventsCountOn) {
+    // Seed 1 says yes to the home page's exit question at event 51: the run used to end there.
+    ASSERT_EQ(soak("exit", "--monkey 70 --seed 1"), 0) << readFile(output("exit"));
+    const std::string report = readFile(output("exit"));
+    EXPECT_NE(report.find("monkey: seed 1, 70 events:"), std::string::npos) << report;
+    EXPECT_NE(report.find("monkey: the game ended itself and was launched again"), std::string::npos) << report;
+    EXPECT_NE(report.find("monkey: no finding"), std::string::npos) << report;
+
+    const std::vector<json> events = readTrace(trace("exit"));
+    ASSERT_EQ(eventsOf(events, "monkey").size(), 70u);
+    double time = 0.0;
+    bool relaunched = false, splashAfter = false;
+    for (const json& event : events) {
+        EXPECT_GE(event["t"].get<double>(), time) << "the trace's time carries on over a launch: " << event.dump();
+        time = event["t"];
+        if (event["event"] == "relaunch") relaunched = true;
+        if (relaunched && event["event"] == "scene" && event["content"][0] == "KORVO_Splash") splashAfter = true;
+    }
+    EXPECT_TRUE(relaunched);
+    EXPECT_TRUE(splashAfter) << "the new launch starts from the first scene";
+}
+
 TEST_F(MonkeySoakTest, MemoryStaysPutOnceTheScenesAreLoaded) {
     // The showcase loads everything at its start, so what grows after that is a leak: every
     // frame used to stay queued in the software driver, +67 % over these 35 events.
