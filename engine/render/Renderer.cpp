@@ -100,6 +100,44 @@ void main() {
     gl_FragColor = v_color * coverage;
 })";
 
+// The area of triangle (a, b, c) inside `clip`: the triangle cut by each of the rectangle's four
+// sides in turn, then the polygon's area.
+float clippedTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& clip) {
+    struct Point {
+        float x, y;
+    };
+    std::array<Point, 8> polygon{Point{a.x, a.y}, Point{b.x, b.y}, Point{c.x, c.y}};
+    size_t count = 3;
+    // `inside` is a signed distance from one side, positive inside.
+    auto cutBy = [&](auto inside) {
+        std::array<Point, 8> cut{};
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const Point& p = polygon[i];
+            const Point& q = polygon[(i + 1) % count];
+            const float dp = inside(p), dq = inside(q);
+            if (dp >= 0.f) cut[kept++] = p;
+            if ((dp >= 0.f) != (dq >= 0.f)) {
+                const float t = dp / (dp - dq);
+                cut[kept++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            }
+        }
+        polygon = cut;
+        count = kept;
+    };
+    cutBy([&](const Point& p) { return p.x - clip.getMinX(); });
+    cutBy([&](const Point& p) { return clip.getMaxX() - p.x; });
+    cutBy([&](const Point& p) { return p.y - clip.getMinY(); });
+    cutBy([&](const Point& p) { return clip.getMaxY() - p.y; });
+    float twice = 0.f;
+    for (size_t i = 0; i < count; ++i) {
+        const Point& p = polygon[i];
+        const Point& q = polygon[(i + 1) % count];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::abs(twice) * 0.5f;
+}
+
 Rect intersect(const Rect& a, const Rect& b) {
     const float minX = std::max(a.getMinX(), b.getMinX()), minY = std::max(a.getMinY(), b.getMinY());
     const float maxX = std::min(a.getMaxX(), b.getMaxX()), maxY = std::min(a.getMaxY(), b.getMaxY());
@@ -359,6 +397,7 @@ void Renderer::flush() {
     const auto pointSize = static_cast<GLuint>(VertexAttribute::PointSize);
     glEnableVertexAttribArray(position);
     glEnableVertexAttribArray(color);
+    countFill();
     if (batchKey_.primitive == Primitive::Triangles && !indices_.empty()) {
         uploadVertices(vertices_.data(), vertices_.size() * sizeof(Vertex));
         glEnableVertexAttribArray(texCoord);
@@ -400,6 +439,25 @@ void Renderer::flush() {
     batchTexture_.reset();
     batchProgram_.reset();
     flushing_ = false;
+}
+
+void Renderer::countFill() {
+    const Target& t = target();
+    const Rect clip = getScissorRect();
+    const double pixelsPerArea = static_cast<double>(t.viewport.width) / t.world.width *
+                                 (static_cast<double>(t.viewport.height) / t.world.height);
+    double area = 0.0;
+    if (batchKey_.primitive == Primitive::Triangles) {
+        for (size_t i = 0; i + 2 < indices_.size(); i += 3)
+            area += clippedTriangleArea(vertices_[indices_[i]], vertices_[indices_[i + 1]], vertices_[indices_[i + 2]],
+                                        clip);
+        area *= pixelsPerArea;
+    } else {
+        // Point sizes are in pixels already.
+        for (const PointVertex& p : points_) area += static_cast<double>(p.size) * p.size;
+    }
+    frame_.filledPixels += area;
+    if (batchKey_.blend != BlendFunc::disable()) frame_.blendedPixels += area;
 }
 
 // The buffers keep their storage and only grow: reallocating every batch costs the driver fresh

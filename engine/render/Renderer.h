@@ -62,6 +62,10 @@ struct RenderStats {
     uint32_t drawCalls = 0;
     uint32_t vertices = 0;
     uint32_t batchBreaks = 0;  // batches sent out early by a change of texture, program, blend or state
+    // Pixels of the targets that triangles and points covered, inside the scissor, each time they
+    // were covered: the rasteriser's work. The blended ones also read the target.
+    double filledPixels = 0.0;
+    double blendedPixels = 0.0;
 };
 
 class Renderer {
@@ -196,6 +200,7 @@ private:
     void applyStencil();
     void applyBlend(BlendFunc blend);
     void uploadVertices(const void* data, size_t bytes);
+    void countFill();
     std::array<float, 16> projection() const;
     ShaderProgram* resolveProgram(ShaderProgram* program, Primitive primitive, bool textured) const;
     void prepareBatch(Primitive primitive, Texture2D* texture, ShaderProgram* program, BlendFunc blend,
