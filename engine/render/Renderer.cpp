@@ -470,10 +470,16 @@ void Renderer::uploadVertices(const void* data, size_t bytes) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// (ONE, ZERO) replaces what is below, which is what drawing with blending off does; a software
+// rasteriser then need not read the target at all.
 void Renderer::applyBlend(BlendFunc blend) {
     if (blendKnown_ && blend == currentBlend_) return;
-    glEnable(GL_BLEND);
-    glBlendFunc(blend.src, blend.dst);
+    if (blend == BlendFunc::disable()) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(blend.src, blend.dst);
+    }
     currentBlend_ = blend;
     blendKnown_ = true;
 }

@@ -104,6 +104,7 @@ public:
 
     // Four vertices per quad: bottom-left, bottom-right, top-left, top-right.
     // A null texture draws with a 1x1 white texture; a null program uses TextureColor.
+    // A blend of (ONE, ZERO) draws with blending off.
     void drawQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Vertex* vertices,
                    size_t quadCount);
     // Reserves room for `quadCount` quads in the current batch and returns where to write them

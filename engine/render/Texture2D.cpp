@@ -21,6 +21,13 @@ std::vector<unsigned char> premultiplied(const Image& image) {
     return out;
 }
 
+bool everyPixelOpaque(const Image& image) {
+    const uint8_t* pixels = image.data();
+    for (size_t i = 3; i < image.byteSize(); i += 4)
+        if (pixels[i] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 Texture2D* Texture2D::create(const Image& image) {
@@ -29,7 +36,9 @@ Texture2D* Texture2D::create(const Image& image) {
         return nullptr;
     }
     const auto pixels = premultiplied(image);
-    return initAutoreleased(new Texture2D(), image.width(), image.height(), pixels.data(), false);
+    Texture2D* texture = initAutoreleased(new Texture2D(), image.width(), image.height(), pixels.data(), false);
+    if (texture) texture->opaque_ = everyPixelOpaque(image);
+    return texture;
 }
 
 Texture2D* Texture2D::createFromFile(const std::string& path) {
@@ -90,6 +99,7 @@ void Texture2D::update(const Image& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixelsWide_, pixelsHigh_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     rowsBottomUp_ = false;
+    opaque_ = everyPixelOpaque(image);
 }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
     // True when row 0 of the GL texture is the bottom of the picture (render targets).
     bool rowsBottomUp() const { return rowsBottomUp_; }
     bool hasPremultipliedAlpha() const { return true; }
+    // True when every pixel of the picture has full alpha, so drawing it "over" replaces what is
+    // below. Render targets are never taken to be opaque: what is drawn into them is unknown.
+    bool isOpaque() const { return opaque_; }
 
     // Linear filtering (default) or nearest for pixel-exact drawing.
     void setLinearFilter(bool linear);
@@ -49,6 +52,7 @@ private:
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     bool rowsBottomUp_ = false;
+    bool opaque_ = false;
     std::string path_;
 };
 

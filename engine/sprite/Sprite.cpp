@@ -175,6 +175,15 @@ void Sprite::updateTexCoords() {
     }
 }
 
+// An opaque picture drawn at full opacity by the built-in program covers what is below whatever the
+// "over" blend, so it is drawn with blending off: the same pixels at a fraction of the cost on a
+// software rasteriser. A program of its own may make alpha, so it keeps the blend asked for.
+BlendFunc Sprite::drawingBlend() const {
+    const bool over = blend_ == BlendFunc::alphaPremultiplied() || blend_ == BlendFunc::alphaNonPremultiplied();
+    if (over && !program_ && displayedOpacity_ == 255 && texture_ && texture_->isOpaque()) return BlendFunc::disable();
+    return blend_;
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t) {
     if (!texture_ || rect_.size.empty() || displayedOpacity_ == 0) return;
     // The trimmed rectangle sits inside the untrimmed content, moved by the frame's offset.
@@ -196,7 +205,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t
     if (std::max({wx[0], wx[1], wx[2], wx[3]}) < view.getMinX() || std::min({wx[0], wx[1], wx[2], wx[3]}) > view.getMaxX() ||
         std::max({wy[0], wy[1], wy[2], wy[3]}) < view.getMinY() || std::min({wy[0], wy[1], wy[2], wy[3]}) > view.getMaxY())
         return;
-    Vertex* q = renderer.appendQuads(texture_.get(), program_.get(), blend_, 1);
+    Vertex* q = renderer.appendQuads(texture_.get(), program_.get(), drawingBlend(), 1);
     for (int i = 0; i < 4; ++i) {
         q[i].x = wx[i];
         q[i].y = wy[i];

@@ -53,6 +53,9 @@ public:
 
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
+    // What the sprite draws with now: its blend, or none when it would replace what is below anyway
+    // (an opaque picture at full opacity, "over" blended, by the built-in program).
+    BlendFunc drawingBlend() const;
     // Null: the renderer's built-in texture * colour program.
     void setProgram(ShaderProgram* program) { program_ = program; }
     ShaderProgram* getProgram() const { return program_.get(); }

@@ -108,6 +108,33 @@ TEST_F(RendererTest, BlendFactorsArePerDraw) {
     EXPECT_TRUE(colorNear(pixel(90, 64), {100, 100, 0, 255}));
 }
 
+// A replacing blend turns blending off, and the next blended draw turns it on again.
+TEST_F(RendererTest, ReplacingDrawsLeaveBlendingOffOnlyUntilTheNextBlendedOne) {
+    const BlendFunc over = BlendFunc::alphaPremultiplied();
+    const auto half = quad(0.f, 0.f, 64.f, 128.f, {0, 0, 128, 128});
+    const auto replaced = quad(0.f, 0.f, 128.f, 128.f, {0, 64, 0, 128});
+    const Color4F red{1.f, 0.f, 0.f, 1.f};
+
+    // Blended first, replaced over it: the replacing colour is all that is left, alpha and all.
+    renderer().beginFrame();
+    renderer().clear(red);
+    renderer().drawQuads(nullptr, nullptr, over, half.data(), 1);
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::disable(), replaced.data(), 1);
+    renderer().endFrame();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(colorNear(pixel(32, 64), {0, 64, 0, 128}, 1));
+
+    // Replaced first, blended over it: blending is back for the second draw.
+    renderer().beginFrame();
+    renderer().clear(red);
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::disable(), replaced.data(), 1);
+    renderer().drawQuads(nullptr, nullptr, over, half.data(), 1);
+    renderer().endFrame();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(colorNear(pixel(32, 64), {0, 32, 128, 192}, 1));
+    EXPECT_TRUE(colorNear(pixel(96, 64), {0, 64, 0, 128}, 1));
+}
+
 // The pixels a frame filled: what of each triangle lies inside the target and its scissor, however
 // often it is covered; points by their size.
 TEST_F(RendererTest, FilledPixelsCountWhatIsInsideTheTargetAndScissor) {
