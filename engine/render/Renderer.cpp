@@ -251,8 +251,19 @@ void Renderer::endFrame() {
     lastFrame_ = frame_;
 }
 
+void Renderer::noteClear(Color4F color) {
+    const bool transparent = color.r == 0.f && color.g == 0.f && color.b == 0.f && color.a == 0.f;
+    target().drawn = transparent ? std::nullopt : std::optional<Rect>(Rect{Vec2{}, target().world});
+}
+
+std::optional<Rect> Renderer::getDrawnBounds() {
+    flush();
+    return target().drawn;
+}
+
 void Renderer::clear(Color4F color) {
     flush();
+    noteClear(color);
     clearBars();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
@@ -267,6 +278,7 @@ void Renderer::clear(Color4F color) {
 
 void Renderer::clearColor(Color4F color) {
     flush();
+    noteClear(color);
     clearBars();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
@@ -458,6 +470,29 @@ void Renderer::countFill() {
     }
     frame_.filledPixels += area;
     if (batchKey_.blend != BlendFunc::disable()) frame_.blendedPixels += area;
+
+    // A mask writes no colour.
+    if (t.maskPhase || area <= 0.0) return;
+    float minX = clip.getMaxX(), minY = clip.getMaxY(), maxX = clip.getMinX(), maxY = clip.getMinY();
+    auto reach = [&](float x, float y, float half) {
+        minX = std::min(minX, x - half);
+        maxX = std::max(maxX, x + half);
+        minY = std::min(minY, y - half);
+        maxY = std::max(maxY, y + half);
+    };
+    if (batchKey_.primitive == Primitive::Triangles) {
+        for (const Vertex& v : vertices_) reach(v.x, v.y, 0.f);
+    } else {
+        const float pointsPerPixel = t.world.width / static_cast<float>(t.viewport.width);
+        for (const PointVertex& p : points_) reach(p.x, p.y, p.size * 0.5f * pointsPerPixel);
+    }
+    minX = std::max(minX, clip.getMinX());
+    minY = std::max(minY, clip.getMinY());
+    maxX = std::min(maxX, clip.getMaxX());
+    maxY = std::min(maxY, clip.getMaxY());
+    if (maxX <= minX || maxY <= minY) return;
+    const Rect drawn{minX, minY, maxX - minX, maxY - minY};
+    target().drawn = t.drawn ? t.drawn->unionWithRect(drawn) : drawn;
 }
 
 // The buffers keep their storage and only grow: reallocating every batch costs the driver fresh

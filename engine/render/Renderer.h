@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -159,6 +160,12 @@ public:
     void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size world, int stencilBits);
     void popRenderTarget();
     bool isDrawingToRenderTarget() const { return targets_.size() > 1; }
+    // Where colour may have been drawn on the current target since it was last cleared to
+    // transparent black, in its world coordinates, as far as this renderer saw (none: nothing). A
+    // clear to any other colour covers the whole target. Render textures carry it between their
+    // begin and end.
+    std::optional<Rect> getDrawnBounds();
+    void setDrawnBounds(std::optional<Rect> bounds) { target().drawn = bounds; }
     GLuint getCurrentFramebuffer() const { return target().framebuffer; }
 
     // Pixels of the current target (x, y from its bottom-left corner, in pixels) after sending the
@@ -182,6 +189,7 @@ private:
         std::vector<StencilLevel> stencil;
         bool maskPhase = false;
         bool maskAlphaTest = false;
+        std::optional<Rect> drawn;
     };
     enum class Primitive { None, Triangles, Points };
     struct BatchKey {
@@ -202,6 +210,7 @@ private:
     void applyBlend(BlendFunc blend);
     void uploadVertices(const void* data, size_t bytes);
     void countFill();
+    void noteClear(Color4F color);
     std::array<float, 16> projection() const;
     ShaderProgram* resolveProgram(ShaderProgram* program, Primitive primitive, bool textured) const;
     void prepareBatch(Primitive primitive, Texture2D* texture, ShaderProgram* program, BlendFunc blend,
