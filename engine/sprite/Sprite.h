@@ -8,6 +8,7 @@
 // be set per sprite; a custom program reads the same attributes as the built-in one.
 // Errors: create() with a missing or corrupt picture, or an unknown frame name, returns nullptr
 // after one log line naming the file or frame.
+#include <optional>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -76,6 +77,7 @@ public:
 protected:
     Sprite();
     void updateTexCoords();
+    std::optional<Rect> visibleArea(const AffineTransform& transform, float x0, float y0, float x1, float y1) const;
 
     RefPtr<Texture2D> texture_;
     RefPtr<ShaderProgram> program_;

@@ -239,3 +239,36 @@ TEST_F(SpriteTest, AnOpaqueSpriteLooksExactlyTheSameDrawnWithoutBlending) {
     EXPECT_EQ(unblended.pixel(61, 128 - 1 - 67).a, 255);
     EXPECT_LT(unblended.pixel(2, 128 - 1 - 2).a, 255);
 }
+
+// A large picture mostly transparent is drawn only around what shows of it, with the same pixels.
+TEST_F(SpriteTest, ALargeMostlyTransparentPictureCostsOnlyWhatShowsAndLooksTheSame) {
+    Image picture(100, 100);
+    for (int y = 20; y < 24; ++y)
+        for (int x = 60; x < 66; ++x)
+            picture.setPixel(x, y, {uint8_t(40 * (x - 59)), 200, uint8_t(50 * (y - 19)), 180});
+    Texture2D* texture = Texture2D::create(picture);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getVisiblePixels(), Rect(60.f, 20.f, 6.f, 4.f));
+    auto frame = [&](bool whole) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint({0.f, 0.f});
+        sprite->setPosition(-100.3f, -149.6f);  // the block lands near (50, 40)
+        sprite->setScale(2.5f);
+        // The built-in program named as the sprite's own: the same drawing, but all of the quad.
+        if (whole) sprite->setProgram(renderer().getBuiltinProgram(BuiltinProgram::TextureColor));
+        drawFrame(*sprite, {0.1f, 0.3f, 0.5f, 1.f});
+        return std::pair{screen(), renderer().getLastFrameStats().filledPixels};
+    };
+    const auto [trimmed, trimmedFill] = frame(false);
+    const auto [whole, wholeFill] = frame(true);
+    EXPECT_LT(trimmedFill, 30.0 * 25.0);
+    EXPECT_GT(wholeFill, 100.0 * 100.0);
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.byteSize(); ++i) differing += whole.data()[i] != trimmed.data()[i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(trimmed.pixel(57, 127 - 45).g, 77) << "the block shows";
+
+    Sprite* nothing = Sprite::createWithTexture(Texture2D::create(Image(300, 300)));
+    drawFrame(*nothing);
+    EXPECT_EQ(renderer().getLastFrameStats().drawCalls, 0u) << "a wholly transparent picture";
+}
