@@ -455,7 +455,8 @@ void Renderer::flush() {
 
 void Renderer::countFill() {
     const Target& t = target();
-    const Rect clip = getScissorRect();
+    // A scissor may reach past the target; nothing is drawn there.
+    const Rect clip = intersect(getScissorRect(), Rect{Vec2{}, t.world});
     const double pixelsPerArea = static_cast<double>(t.viewport.width) / t.world.width *
                                  (static_cast<double>(t.viewport.height) / t.world.height);
     double area = 0.0;

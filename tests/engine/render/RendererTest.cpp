@@ -159,10 +159,13 @@ TEST_F(RendererTest, FilledPixelsCountWhatIsInsideTheTargetAndScissor) {
     renderer().pushScissor({{0.f, 110.f}, {50.f, 100.f}});  // 50 x 18 of the strip
     renderer().drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), scissored.data(), 1);
     renderer().popScissor();
+    renderer().pushScissor({{-50.f, -50.f}, {100.f, 100.f}});  // past the target: only 200 inside
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), halfOut.data(), 1);
+    renderer().popScissor();
     renderer().endFrame();
     const RenderStats& stats = renderer().getLastFrameStats();
-    EXPECT_NEAR(stats.filledPixels, 600 + 200 + 600 + 200 + 36 + 900, 0.5);
-    EXPECT_NEAR(stats.blendedPixels, 200 + 600 + 200 + 36 + 900, 0.5);
+    EXPECT_NEAR(stats.filledPixels, 600 + 200 + 600 + 200 + 36 + 900 + 200, 0.5);
+    EXPECT_NEAR(stats.blendedPixels, 200 + 600 + 200 + 36 + 900 + 200, 0.5);
 }
 
 TEST_F(RendererTest, ScissorsNestAndIntersect) {
