@@ -1,5 +1,6 @@
 #include "KORVO/KORVO_MaskedPaintNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "KORVO/KORVO_FloodFill.h"
@@ -248,10 +249,33 @@ void KORVO_MaskedPaintNode::draw(Renderer& renderer, const AffineTransform&, uin
     }
     // Canvas coordinates are window coordinates: the clipper and the bucket region draw in them.
     canvas->begin();
+    // Strokes alone change the canvas only under their points, so the pass (the mask, the points)
+    // runs under a scissor of them. The mask's stencil left there needs no clearing: every stencil
+    // clip clears its own bit before use, and the clear of the whole stencil would cost a window.
+    const std::optional<Rect> strokes = onlyTheBrush && !bucketRegion ? strokesArea() : std::nullopt;
+    if (strokes) renderer.pushScissor(*strokes);
     clipper->visit(renderer, AffineTransform::identity(), FLAGS_TRANSFORM_DIRTY);
-    canvas->clearStencil(0);
+    if (strokes)
+        renderer.popScissor();
+    else
+        canvas->clearStencil(0);
     if (bucketRegion) bucketRegion->visit(renderer, AffineTransform::identity(), FLAGS_TRANSFORM_DIRTY);
     canvas->end();
+}
+
+std::optional<Rect> KORVO_MaskedPaintNode::strokesArea() const {
+    const int count = brush->getPointCount();
+    if (count == 0) return std::nullopt;
+    const AffineTransform toCanvas = clipper->getNodeToParentTransform() * brush->getNodeToParentTransform();
+    // Points are squares of the brush's size in pixels, which are canvas points.
+    const float half = brush->getPointSize() * 0.5f + 1.f;
+    Vec2 low = toCanvas.apply(brush->getPoints()[0]), high = low;
+    for (int i = 1; i < count; ++i) {
+        const Vec2 p = toCanvas.apply(brush->getPoints()[i]);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return Rect{low.x - half, low.y - half, high.x - low.x + 2.f * half, high.y - low.y + 2.f * half};
 }
 
 void KORVO_MaskedPaintNode::clearPaint() {

@@ -22,9 +22,11 @@
 // setImageToPaint returns false (and keeps nothing of the old drawing) when the picture is
 // missing or does not decode.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -121,6 +123,8 @@ protected:
     KORVO_MaskedPaintNode();
 
 private:
+    // Where this frame's brush points land on the canvas, a pixel wider all round.
+    std::optional<engine::Rect> strokesArea() const;
     std::string canvasPath() const;
 
     bool stencilCapable = false;

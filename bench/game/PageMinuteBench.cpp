@@ -8,13 +8,18 @@
 // - then the game goes to the background for half a second and comes back: resume_ms is the first
 //   frame after it.
 // PageMinuteEmptyFloor is the floor in the same run: 3600 frames of an empty scene cleared and
-// finished at the same size. Targets: p99_ms under 8.35 (half the 16.7 ms frame) on every page;
-// no frame (worst_ms, route_worst_ms, resume_ms) over 700.
+// finished at the same size. Beside the times: cpu_ms, the mean CPU time of a frame of the minute,
+// the rasteriser's threads included (steadier than the wall clock on a busy machine), and
+// fill_windows and blended_windows, the mean pixels a frame filled (and blended) in windows of
+// 1920x1080: the rasteriser's work, whatever the machine.
+// Targets: p99_ms under 8.35 (half the 16.7 ms frame) on every page; no frame (worst_ms,
+// route_worst_ms, resume_ms) over 700.
 // A run that does not reach its page, or leaves it during the minute, is marked as an error.
 // Run in a Release build after the asset pack was generated, e.g.
 //   build/bench/bench --benchmark_filter=PageMinute --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <GLES2/gl2.h>
 
@@ -48,6 +53,13 @@ using nlohmann::json;
 constexpr int WIDTH = 1920, HEIGHT = 1080;
 constexpr int MINUTE_FRAMES = 3600;
 constexpr int DINOSAUR = 7;  // the puzzle the route to the board opens
+
+// CPU time of the process so far, in milliseconds.
+double processCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 std::string assetsFolder() {
     return std::string(OSSAVALE_BINARY_DIR) + "/assets";
@@ -83,9 +95,23 @@ std::string repeat(const std::string& script, int times) {
     return out;
 }
 
-// Frame times in milliseconds, and what a benchmark reports of them.
+// Frame times in milliseconds, and what a benchmark reports of them; beside them the mean CPU time
+// and the windows' worth of pixels a frame filled (all, and blended), which the machine's load
+// moves less or not at all.
 struct FrameTimes {
     std::vector<double> ms;
+    double cpuMs = 0.0;  // of the whole process, the rasteriser's threads too
+    double filledWindows = 0.0, blendedWindows = 0.0;
+    void add(double frameMs, double frameCpuMs) {
+        ms.push_back(frameMs);
+        cpuMs += frameCpuMs;
+        if (const engine::Renderer* renderer = engine::Director::getInstance()->getRenderer()) {
+            const engine::RenderStats& stats = renderer->getLastFrameStats();
+            filledWindows += stats.filledPixels / (double(WIDTH) * HEIGHT);
+            blendedWindows += stats.blendedPixels / (double(WIDTH) * HEIGHT);
+        }
+    }
+    double mean(double total) const { return ms.empty() ? 0.0 : total / double(ms.size()); }
     double worst() const { return ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()); }
     double percentile(double p) const {
         if (ms.empty()) return 0.0;
@@ -135,10 +161,11 @@ public:
             const bool resuming = comingBack_;
             comingBack_ = false;
             const auto start = Clock::now();
+            const double cpuStart = processCpuMs();
             session_.frame(host::ScriptRunner::FRAME_SECONDS);
             glFinish();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            times.ms.push_back(ms);
+            times.add(ms, processCpuMs() - cpuStart);
             if (resuming) resumeMs_ = ms;
         }
         return true;
@@ -307,6 +334,9 @@ void playPage(benchmark::State& state, const PagePlay& play) {
         state.counters["median_ms"] = median;
         state.counters["p99_ms"] = minute.percentile(0.99);
         state.counters["worst_ms"] = minute.worst();
+        state.counters["cpu_ms"] = minute.mean(minute.cpuMs);
+        state.counters["fill_windows"] = minute.mean(minute.filledWindows);
+        state.counters["blended_windows"] = minute.mean(minute.blendedWindows);
         state.counters["route_worst_ms"] = route.worst();
         state.counters["resume_ms"] = run.resumeMs().value_or(-1.0);
     }
@@ -388,15 +418,19 @@ void PageMinuteEmptyFloor(benchmark::State& state) {
             FrameTimes minute;
             for (int i = 0; i < MINUTE_FRAMES; ++i) {
                 const auto start = Clock::now();
+                const double cpuStart = processCpuMs();
                 director->mainLoop(1.f / 60.f);
                 glFinish();
-                minute.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                minute.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                           processCpuMs() - cpuStart);
             }
             const double median = minute.percentile(0.5);
             state.SetIterationTime(median / 1000.0);
             state.counters["median_ms"] = median;
             state.counters["p99_ms"] = minute.percentile(0.99);
             state.counters["worst_ms"] = minute.worst();
+            state.counters["cpu_ms"] = minute.mean(minute.cpuMs);
+            state.counters["fill_windows"] = minute.mean(minute.filledWindows);
         }
         director->setDrawHook({});
         director->setRenderer(nullptr);

@@ -103,8 +103,11 @@ Renderer& RenderTexture::renderer() const {
 
 void RenderTexture::begin() {
     Renderer& r = renderer();
+    // Nested in its own begin: what the outer one drew so far is part of the picture.
+    if (beginDepth_ > 0 && r.getCurrentFramebuffer() == framebuffer_.get()) drawnBounds_ = r.getDrawnBounds();
     r.pushRenderTarget(framebuffer_.get(), pixelsWide_, pixelsHigh_,
                        {static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)}, stencilBits_);
+    r.setDrawnBounds(drawnBounds_);
     ++beginDepth_;
 }
 
@@ -122,6 +125,7 @@ void RenderTexture::beginWithClear(Color4F color, float, int stencil) {
 void RenderTexture::end() {
     assert(beginDepth_ > 0 && "RenderTexture::end without begin");
     if (beginDepth_ == 0) return;
+    drawnBounds_ = renderer().getDrawnBounds();
     renderer().popRenderTarget();
     --beginDepth_;
 }
@@ -174,8 +178,33 @@ bool RenderTexture::saveToFile(const std::string& path) {
 
 void RenderTexture::visit(Renderer& r, const AffineTransform& parentTransform, uint32_t parentFlags) {
     // Drawing a texture into itself is undefined in GL; the picture simply is not shown then.
-    if (isDrawing()) return;
+    if (isDrawing() || !visible_) return;
+    std::optional<Rect> shown = shownArea(parentTransform);
+    if (!shown) {
+        Node::visit(r, parentTransform, parentFlags);
+        return;
+    }
+    r.pushScissor(*shown);
     Node::visit(r, parentTransform, parentFlags);
+    r.popScissor();
+}
+
+// Outside what was drawn the picture is transparent black, which an "over" or adding blend leaves
+// as it finds: a window-sized canvas with a little paint on it then costs only the paint. The
+// area is where the picture shows on the target, a pixel wider all round for its filtering; none
+// when that cannot be worked out (the picture turned or skewed, a program or blend of its own).
+std::optional<Rect> RenderTexture::shownArea(const AffineTransform& parentTransform) const {
+    if (!sprite_ || !sprite_->isVisible() || sprite_->getProgram() || getChildrenCount() != 1) return std::nullopt;
+    const GLenum dst = sprite_->getBlendFunc().dst;
+    if (dst != GL_ONE && dst != GL_ONE_MINUS_SRC_ALPHA && dst != GL_ONE_MINUS_SRC_COLOR) return std::nullopt;
+    const AffineTransform toTarget = parentTransform * getNodeToParentTransform() * sprite_->getNodeToParentTransform();
+    if (toTarget.b != 0.f || toTarget.c != 0.f) return std::nullopt;
+    if (!drawnBounds_) return Rect{};
+    const Rect& d = *drawnBounds_;
+    const Rect area =
+        toTarget.apply(Rect{d.getMinX() - 1.f, d.getMinY() - 1.f, d.size.width + 2.f, d.size.height + 2.f});
+    // One more point all round for the rounding of the scissor to pixels.
+    return Rect{area.getMinX() - 1.f, area.getMinY() - 1.f, area.size.width + 2.f, area.size.height + 2.f};
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 // Errors: create() with a zero or negative size, or a framebuffer the driver refuses, returns
 // nullptr with one log line; saveToFile returns false with one log line.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -67,6 +68,7 @@ protected:
 
 private:
     Renderer& renderer() const;
+    std::optional<Rect> shownArea(const AffineTransform& parentTransform) const;
 
     int pixelsWide_ = 0, pixelsHigh_ = 0;
     RefPtr<Texture2D> texture_;
@@ -76,6 +78,7 @@ private:
     int stencilBits_ = 0;
     Sprite* sprite_ = nullptr;     // a child
     int beginDepth_ = 0;
+    std::optional<Rect> drawnBounds_;  // where it is not transparent black (none: nowhere); see Renderer
 };
 
 }  // namespace engine

@@ -100,6 +100,44 @@ void main() {
     gl_FragColor = v_color * coverage;
 })";
 
+// The area of triangle (a, b, c) inside `clip`: the triangle cut by each of the rectangle's four
+// sides in turn, then the polygon's area.
+float clippedTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c, const Rect& clip) {
+    struct Point {
+        float x, y;
+    };
+    std::array<Point, 8> polygon{Point{a.x, a.y}, Point{b.x, b.y}, Point{c.x, c.y}};
+    size_t count = 3;
+    // `inside` is a signed distance from one side, positive inside.
+    auto cutBy = [&](auto inside) {
+        std::array<Point, 8> cut{};
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const Point& p = polygon[i];
+            const Point& q = polygon[(i + 1) % count];
+            const float dp = inside(p), dq = inside(q);
+            if (dp >= 0.f) cut[kept++] = p;
+            if ((dp >= 0.f) != (dq >= 0.f)) {
+                const float t = dp / (dp - dq);
+                cut[kept++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            }
+        }
+        polygon = cut;
+        count = kept;
+    };
+    cutBy([&](const Point& p) { return p.x - clip.getMinX(); });
+    cutBy([&](const Point& p) { return clip.getMaxX() - p.x; });
+    cutBy([&](const Point& p) { return p.y - clip.getMinY(); });
+    cutBy([&](const Point& p) { return clip.getMaxY() - p.y; });
+    float twice = 0.f;
+    for (size_t i = 0; i < count; ++i) {
+        const Point& p = polygon[i];
+        const Point& q = polygon[(i + 1) % count];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::abs(twice) * 0.5f;
+}
+
 Rect intersect(const Rect& a, const Rect& b) {
     const float minX = std::max(a.getMinX(), b.getMinX()), minY = std::max(a.getMinY(), b.getMinY());
     const float maxX = std::min(a.getMaxX(), b.getMaxX()), maxY = std::min(a.getMaxY(), b.getMaxY());
@@ -213,8 +251,19 @@ void Renderer::endFrame() {
     lastFrame_ = frame_;
 }
 
+void Renderer::noteClear(Color4F color) {
+    const bool transparent = color.r == 0.f && color.g == 0.f && color.b == 0.f && color.a == 0.f;
+    target().drawn = transparent ? std::nullopt : std::optional<Rect>(Rect{Vec2{}, target().world});
+}
+
+std::optional<Rect> Renderer::getDrawnBounds() {
+    flush();
+    return target().drawn;
+}
+
 void Renderer::clear(Color4F color) {
     flush();
+    noteClear(color);
     clearBars();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
@@ -229,6 +278,7 @@ void Renderer::clear(Color4F color) {
 
 void Renderer::clearColor(Color4F color) {
     flush();
+    noteClear(color);
     clearBars();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
@@ -359,6 +409,7 @@ void Renderer::flush() {
     const auto pointSize = static_cast<GLuint>(VertexAttribute::PointSize);
     glEnableVertexAttribArray(position);
     glEnableVertexAttribArray(color);
+    countFill();
     if (batchKey_.primitive == Primitive::Triangles && !indices_.empty()) {
         uploadVertices(vertices_.data(), vertices_.size() * sizeof(Vertex));
         glEnableVertexAttribArray(texCoord);
@@ -402,6 +453,49 @@ void Renderer::flush() {
     flushing_ = false;
 }
 
+void Renderer::countFill() {
+    const Target& t = target();
+    // A scissor may reach past the target; nothing is drawn there.
+    const Rect clip = intersect(getScissorRect(), Rect{Vec2{}, t.world});
+    const double pixelsPerArea = static_cast<double>(t.viewport.width) / t.world.width *
+                                 (static_cast<double>(t.viewport.height) / t.world.height);
+    double area = 0.0;
+    if (batchKey_.primitive == Primitive::Triangles) {
+        for (size_t i = 0; i + 2 < indices_.size(); i += 3)
+            area += clippedTriangleArea(vertices_[indices_[i]], vertices_[indices_[i + 1]], vertices_[indices_[i + 2]],
+                                        clip);
+        area *= pixelsPerArea;
+    } else {
+        // Point sizes are in pixels already.
+        for (const PointVertex& p : points_) area += static_cast<double>(p.size) * p.size;
+    }
+    frame_.filledPixels += area;
+    if (batchKey_.blend != BlendFunc::disable()) frame_.blendedPixels += area;
+
+    // A mask writes no colour.
+    if (t.maskPhase || area <= 0.0) return;
+    float minX = clip.getMaxX(), minY = clip.getMaxY(), maxX = clip.getMinX(), maxY = clip.getMinY();
+    auto reach = [&](float x, float y, float half) {
+        minX = std::min(minX, x - half);
+        maxX = std::max(maxX, x + half);
+        minY = std::min(minY, y - half);
+        maxY = std::max(maxY, y + half);
+    };
+    if (batchKey_.primitive == Primitive::Triangles) {
+        for (const Vertex& v : vertices_) reach(v.x, v.y, 0.f);
+    } else {
+        const float pointsPerPixel = t.world.width / static_cast<float>(t.viewport.width);
+        for (const PointVertex& p : points_) reach(p.x, p.y, p.size * 0.5f * pointsPerPixel);
+    }
+    minX = std::max(minX, clip.getMinX());
+    minY = std::max(minY, clip.getMinY());
+    maxX = std::min(maxX, clip.getMaxX());
+    maxY = std::min(maxY, clip.getMaxY());
+    if (maxX <= minX || maxY <= minY) return;
+    const Rect drawn{minX, minY, maxX - minX, maxY - minY};
+    target().drawn = t.drawn ? t.drawn->unionWithRect(drawn) : drawn;
+}
+
 // The buffers keep their storage and only grow: reallocating every batch costs the driver fresh
 // pages each time.
 void Renderer::uploadVertices(const void* data, size_t bytes) {
@@ -412,10 +506,16 @@ void Renderer::uploadVertices(const void* data, size_t bytes) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// (ONE, ZERO) replaces what is below, which is what drawing with blending off does; a software
+// rasteriser then need not read the target at all.
 void Renderer::applyBlend(BlendFunc blend) {
     if (blendKnown_ && blend == currentBlend_) return;
-    glEnable(GL_BLEND);
-    glBlendFunc(blend.src, blend.dst);
+    if (blend == BlendFunc::disable()) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(blend.src, blend.dst);
+    }
     currentBlend_ = blend;
     blendKnown_ = true;
 }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -62,6 +63,10 @@ struct RenderStats {
     uint32_t drawCalls = 0;
     uint32_t vertices = 0;
     uint32_t batchBreaks = 0;  // batches sent out early by a change of texture, program, blend or state
+    // Pixels of the targets that triangles and points covered, inside the scissor, each time they
+    // were covered: the rasteriser's work. The blended ones also read the target.
+    double filledPixels = 0.0;
+    double blendedPixels = 0.0;
 };
 
 class Renderer {
@@ -100,6 +105,7 @@ public:
 
     // Four vertices per quad: bottom-left, bottom-right, top-left, top-right.
     // A null texture draws with a 1x1 white texture; a null program uses TextureColor.
+    // A blend of (ONE, ZERO) draws with blending off.
     void drawQuads(Texture2D* texture, ShaderProgram* program, BlendFunc blend, const Vertex* vertices,
                    size_t quadCount);
     // Reserves room for `quadCount` quads in the current batch and returns where to write them
@@ -154,6 +160,12 @@ public:
     void pushRenderTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, Size world, int stencilBits);
     void popRenderTarget();
     bool isDrawingToRenderTarget() const { return targets_.size() > 1; }
+    // Where colour may have been drawn on the current target since it was last cleared to
+    // transparent black, in its world coordinates, as far as this renderer saw (none: nothing). A
+    // clear to any other colour covers the whole target. Render textures carry it between their
+    // begin and end.
+    std::optional<Rect> getDrawnBounds();
+    void setDrawnBounds(std::optional<Rect> bounds) { target().drawn = bounds; }
     GLuint getCurrentFramebuffer() const { return target().framebuffer; }
 
     // Pixels of the current target (x, y from its bottom-left corner, in pixels) after sending the
@@ -177,6 +189,7 @@ private:
         std::vector<StencilLevel> stencil;
         bool maskPhase = false;
         bool maskAlphaTest = false;
+        std::optional<Rect> drawn;
     };
     enum class Primitive { None, Triangles, Points };
     struct BatchKey {
@@ -196,6 +209,8 @@ private:
     void applyStencil();
     void applyBlend(BlendFunc blend);
     void uploadVertices(const void* data, size_t bytes);
+    void countFill();
+    void noteClear(Color4F color);
     std::array<float, 16> projection() const;
     ShaderProgram* resolveProgram(ShaderProgram* program, Primitive primitive, bool textured) const;
     void prepareBatch(Primitive primitive, Texture2D* texture, ShaderProgram* program, BlendFunc blend,

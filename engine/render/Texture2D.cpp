@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -21,6 +22,32 @@ std::vector<unsigned char> premultiplied(const Image& image) {
     return out;
 }
 
+bool everyPixelOpaque(const Image& image) {
+    const uint8_t* pixels = image.data();
+    for (size_t i = 3; i < image.byteSize(); i += 4)
+        if (pixels[i] != 255) return false;
+    return true;
+}
+
+// The smallest rectangle holding every pixel with some alpha, from the top-left (empty: none has).
+Rect visiblePixels(const Image& image) {
+    int minX = image.width(), minY = image.height(), maxX = -1, maxY = -1;
+    const uint8_t* pixels = image.data();
+    for (int y = 0; y < image.height(); ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(image.width()) * 4;
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) return {};
+    return {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
+            static_cast<float>(maxY - minY + 1)};
+}
+
 }  // namespace
 
 Texture2D* Texture2D::create(const Image& image) {
@@ -29,7 +56,12 @@ Texture2D* Texture2D::create(const Image& image) {
         return nullptr;
     }
     const auto pixels = premultiplied(image);
-    return initAutoreleased(new Texture2D(), image.width(), image.height(), pixels.data(), false);
+    Texture2D* texture = initAutoreleased(new Texture2D(), image.width(), image.height(), pixels.data(), false);
+    if (texture) {
+        texture->opaque_ = everyPixelOpaque(image);
+        texture->visible_ = visiblePixels(image);
+    }
+    return texture;
 }
 
 Texture2D* Texture2D::createFromFile(const std::string& path) {
@@ -57,6 +89,7 @@ bool Texture2D::init(int pixelsWide, int pixelsHigh, const unsigned char* premul
         return false;
     }
     texture_ = GLTexture::generate();
+    visible_ = {0.f, 0.f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     rowsBottomUp_ = rowsBottomUp;
@@ -90,6 +123,8 @@ void Texture2D::update(const Image& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixelsWide_, pixelsHigh_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     rowsBottomUp_ = false;
+    opaque_ = everyPixelOpaque(image);
+    visible_ = visiblePixels(image);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/render/GLObject.h"
@@ -30,6 +31,12 @@ public:
     // True when row 0 of the GL texture is the bottom of the picture (render targets).
     bool rowsBottomUp() const { return rowsBottomUp_; }
     bool hasPremultipliedAlpha() const { return true; }
+    // True when every pixel of the picture has full alpha, so drawing it "over" replaces what is
+    // below. Render targets are never taken to be opaque: what is drawn into them is unknown.
+    bool isOpaque() const { return opaque_; }
+    // The smallest rectangle, in pixels from the picture's top-left, outside which every pixel is
+    // transparent black (empty: all are). Render targets: all of them.
+    Rect getVisiblePixels() const { return visible_; }
 
     // Linear filtering (default) or nearest for pixel-exact drawing.
     void setLinearFilter(bool linear);
@@ -49,6 +56,8 @@ private:
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     bool rowsBottomUp_ = false;
+    bool opaque_ = false;
+    Rect visible_;
     std::string path_;
 };
 

@@ -175,6 +175,15 @@ void Sprite::updateTexCoords() {
     }
 }
 
+// An opaque picture drawn at full opacity by the built-in program covers what is below whatever the
+// "over" blend, so it is drawn with blending off: the same pixels at a fraction of the cost on a
+// software rasteriser. A program of its own may make alpha, so it keeps the blend asked for.
+BlendFunc Sprite::drawingBlend() const {
+    const bool over = blend_ == BlendFunc::alphaPremultiplied() || blend_ == BlendFunc::alphaNonPremultiplied();
+    if (over && !program_ && displayedOpacity_ == 255 && texture_ && texture_->isOpaque()) return BlendFunc::disable();
+    return blend_;
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t) {
     if (!texture_ || rect_.size.empty() || displayedOpacity_ == 0) return;
     // The trimmed rectangle sits inside the untrimmed content, moved by the frame's offset.
@@ -196,7 +205,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t
     if (std::max({wx[0], wx[1], wx[2], wx[3]}) < view.getMinX() || std::min({wx[0], wx[1], wx[2], wx[3]}) > view.getMaxX() ||
         std::max({wy[0], wy[1], wy[2], wy[3]}) < view.getMinY() || std::min({wy[0], wy[1], wy[2], wy[3]}) > view.getMaxY())
         return;
-    Vertex* q = renderer.appendQuads(texture_.get(), program_.get(), blend_, 1);
+    const std::optional<Rect> visible = visibleArea(transform, x0, y0, x1, y1);
+    if (visible && visible->size.empty()) return;
+    if (visible) renderer.pushScissor(*visible);
+    Vertex* q = renderer.appendQuads(texture_.get(), program_.get(), drawingBlend(), 1);
     for (int i = 0; i < 4; ++i) {
         q[i].x = wx[i];
         q[i].y = wy[i];
@@ -204,6 +216,34 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t
         q[i].u = u_[i];
         q[i].v = v_[i];
     }
+    if (visible) renderer.popScissor();
+}
+
+// Where a large picture with wide transparent margins shows, a pixel wider all round for its
+// filtering: a scissor of it spares the rasteriser the margins, whose transparent black an "over"
+// or adding blend leaves as it finds, and changes no pixel (the quad and its interpolation stay
+// the same). None when it is not worth a draw call of its own or cannot be worked out: a frame of
+// an atlas, a turned, skewed or flipped sprite, a program or blend of its own.
+std::optional<Rect> Sprite::visibleArea(const AffineTransform& transform, float x0, float y0, float x1,
+                                        float y1) const {
+    constexpr float MIN_SAVED_POINTS = 40000.f;
+    const Rect whole{Vec2{}, texture_->getContentSize()};
+    if (program_ || rectRotated_ || flippedX_ || flippedY_ || rect_ != whole || transform.b != 0.f ||
+        transform.c != 0.f)
+        return std::nullopt;
+    if (blend_.dst != GL_ONE && blend_.dst != GL_ONE_MINUS_SRC_ALPHA && blend_.dst != GL_ONE_MINUS_SRC_COLOR)
+        return std::nullopt;
+    const Rect texels = texture_->getVisiblePixels();
+    if (texels.size.empty()) return Rect{};
+    // Rows count from the picture's top; the sprite's y runs up. A texel more all round.
+    const Rect local{x0 + texels.getMinX() - 1.f, y1 - texels.getMaxY() - 1.f, texels.size.width + 2.f,
+                     texels.size.height + 2.f};
+    const Rect area = transform.apply(local);
+    const float saved =
+        std::abs(transform.a * transform.d) * (x1 - x0) * (y1 - y0) - area.size.width * area.size.height;
+    if (saved < MIN_SAVED_POINTS) return std::nullopt;
+    // One more point all round for the rounding of the scissor to pixels.
+    return Rect{area.getMinX() - 1.f, area.getMinY() - 1.f, area.size.width + 2.f, area.size.height + 2.f};
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // be set per sprite; a custom program reads the same attributes as the built-in one.
 // Errors: create() with a missing or corrupt picture, or an unknown frame name, returns nullptr
 // after one log line naming the file or frame.
+#include <optional>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -53,6 +54,9 @@ public:
 
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
+    // What the sprite draws with now: its blend, or none when it would replace what is below anyway
+    // (an opaque picture at full opacity, "over" blended, by the built-in program).
+    BlendFunc drawingBlend() const;
     // Null: the renderer's built-in texture * colour program.
     void setProgram(ShaderProgram* program) { program_ = program; }
     ShaderProgram* getProgram() const { return program_.get(); }
@@ -73,6 +77,7 @@ public:
 protected:
     Sprite();
     void updateTexCoords();
+    std::optional<Rect> visibleArea(const AffineTransform& transform, float x0, float y0, float x1, float y1) const;
 
     RefPtr<Texture2D> texture_;
     RefPtr<ShaderProgram> program_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/clipping/ClippingNode.h"
@@ -168,4 +169,72 @@ TEST_F(RenderTextureTest, NestedTargetsRestoreTheOuterOne) {
     EXPECT_TRUE(colorNear(outer->readPixel(2, 2), {0, 0, 255, 255}));
     EXPECT_TRUE(colorNear(outer->readPixel(12, 12), {255, 0, 0, 255}));
     EXPECT_TRUE(colorNear(inner->readPixel(4, 4), {0, 255, 0, 255}));
+}
+
+// Only what was drawn into a texture costs pixels when it is shown; what shows is the same.
+TEST_F(RenderTextureTest, ShownOnlyWhereSomethingWasDrawnSinceTheLastTransparentClear) {
+    struct Step {
+        const char* name;
+        std::function<void(RenderTexture&)> change;
+        double filledAtMost, filledAtLeast;  // by the texture's sprite, in pixels
+    };
+    const Color4B red{255, 0, 0, 255};
+    const Step steps[] = {
+        {"new: nothing drawn", [](RenderTexture&) {}, 0, 0},
+        {"a 10x6 block at (20, 30)", [&](RenderTexture& canvas) { canvas.draw(block(red, 20.f, 30.f, 10, 6)); },
+         16 * 12, 10 * 6},
+        {"a point of 4 pixels at (50, 8)",
+         [&](RenderTexture& canvas) {
+             canvas.begin();
+             const PointVertex dot{50.f, 8.f, {0, 0, 255, 255}, 4.f};
+             renderer().drawPoints(nullptr, nullptr, BlendFunc::alphaPremultiplied(), &dot, 1);
+             canvas.end();
+         },
+         40 * 40, 32 * 30},
+        {"cleared to transparent",
+         [](RenderTexture& canvas) {
+             canvas.clear({0.f, 0.f, 0.f, 0.f});
+         },
+         0, 0},
+        {"cleared to a colour",
+         [](RenderTexture& canvas) {
+             canvas.clear({0.f, 0.f, 0.f, 0.5f});
+         },
+         64 * 64 + 1, 64 * 64 - 1},
+    };
+    RenderTexture* canvas = RenderTexture::create(64, 64);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(64.f, 64.f);  // covers 32..96 on the screen
+    Node* root = Node::create();
+    root->addChild(canvas);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(*canvas);
+        drawFrame(*root, {0.f, 0.2f, 0.f, 1.f});
+        const double filled = renderer().getLastFrameStats().filledPixels;
+        EXPECT_LE(filled, step.filledAtMost);
+        EXPECT_GE(filled, step.filledAtLeast);
+        // The picture shows as before: the block where it was drawn, the background beside it.
+        const auto image = canvas->newImage();
+        for (const auto& [x, y] : {std::pair{25, 33}, std::pair{5, 5}, std::pair{50, 8}, std::pair{60, 60}}) {
+            const Color4B in = image->pixel(x, 63 - y);
+            const Color4B shown = pixel(32 + x, 32 + y);
+            const unsigned a = in.a;
+            const Color4B expected{static_cast<uint8_t>(in.r * a / 255),
+                                   static_cast<uint8_t>((in.g * a + 51 * (255 - a)) / 255),
+                                   static_cast<uint8_t>(in.b * a / 255), 255};
+            EXPECT_TRUE(colorNear(shown, expected, 2)) << x << ", " << y;
+        }
+    }
+}
+
+// Turned, the texture shows whole: where it was drawn is not worked out for it.
+TEST_F(RenderTextureTest, ATurnedTextureShowsWhole) {
+    RenderTexture* canvas = RenderTexture::create(32, 32);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(64.f, 64.f);
+    canvas->setRotation(30.f);
+    canvas->draw(block({255, 0, 0, 255}, 0.f, 0.f, 4, 4));
+    drawFrame(*canvas);
+    EXPECT_NEAR(renderer().getLastFrameStats().filledPixels, 32 * 32, 1.0);
 }

@@ -108,6 +108,66 @@ TEST_F(RendererTest, BlendFactorsArePerDraw) {
     EXPECT_TRUE(colorNear(pixel(90, 64), {100, 100, 0, 255}));
 }
 
+// A replacing blend turns blending off, and the next blended draw turns it on again.
+TEST_F(RendererTest, ReplacingDrawsLeaveBlendingOffOnlyUntilTheNextBlendedOne) {
+    const BlendFunc over = BlendFunc::alphaPremultiplied();
+    const auto half = quad(0.f, 0.f, 64.f, 128.f, {0, 0, 128, 128});
+    const auto replaced = quad(0.f, 0.f, 128.f, 128.f, {0, 64, 0, 128});
+    const Color4F red{1.f, 0.f, 0.f, 1.f};
+
+    // Blended first, replaced over it: the replacing colour is all that is left, alpha and all.
+    renderer().beginFrame();
+    renderer().clear(red);
+    renderer().drawQuads(nullptr, nullptr, over, half.data(), 1);
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::disable(), replaced.data(), 1);
+    renderer().endFrame();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(colorNear(pixel(32, 64), {0, 64, 0, 128}, 1));
+
+    // Replaced first, blended over it: blending is back for the second draw.
+    renderer().beginFrame();
+    renderer().clear(red);
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::disable(), replaced.data(), 1);
+    renderer().drawQuads(nullptr, nullptr, over, half.data(), 1);
+    renderer().endFrame();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(colorNear(pixel(32, 64), {0, 32, 128, 192}, 1));
+    EXPECT_TRUE(colorNear(pixel(96, 64), {0, 64, 0, 128}, 1));
+}
+
+// The pixels a frame filled: what of each triangle lies inside the target and its scissor, however
+// often it is covered; points by their size.
+TEST_F(RendererTest, FilledPixelsCountWhatIsInsideTheTargetAndScissor) {
+    const auto inside = quad(10.f, 10.f, 20.f, 30.f);    // 600
+    const auto halfOut = quad(-20.f, 0.f, 40.f, 10.f);   // 200 of 400 inside
+    const auto beyond = quad(200.f, 200.f, 10.f, 10.f);  // none
+    const auto scissored = quad(0.f, 100.f, 128.f, 28.f);
+    std::vector<Vertex> turned(4);
+    // A square turned 45 degrees around (64, 64) with a 10-point half-diagonal: 200 points.
+    const Vec2 corners[4] = {{64.f, 54.f}, {74.f, 64.f}, {54.f, 64.f}, {64.f, 74.f}};
+    for (int i = 0; i < 4; ++i) turned[i] = {corners[i].x, corners[i].y, {255, 255, 255, 255}, 0.f, 0.f};
+    const PointVertex dot{100.f, 20.f, {255, 255, 255, 255}, 6.f};
+
+    renderer().beginFrame();
+    renderer().clear({0.f, 0.f, 0.f, 1.f});
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::disable(), inside.data(), 1);
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), halfOut.data(), 1);
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), inside.data(), 1);
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), beyond.data(), 1);
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), turned.data(), 1);
+    renderer().drawPoints(nullptr, nullptr, BlendFunc::alphaPremultiplied(), &dot, 1);
+    renderer().pushScissor({{0.f, 110.f}, {50.f, 100.f}});  // 50 x 18 of the strip
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), scissored.data(), 1);
+    renderer().popScissor();
+    renderer().pushScissor({{-50.f, -50.f}, {100.f, 100.f}});  // past the target: only 200 inside
+    renderer().drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), halfOut.data(), 1);
+    renderer().popScissor();
+    renderer().endFrame();
+    const RenderStats& stats = renderer().getLastFrameStats();
+    EXPECT_NEAR(stats.filledPixels, 600 + 200 + 600 + 200 + 36 + 900 + 200, 0.5);
+    EXPECT_NEAR(stats.blendedPixels, 200 + 600 + 200 + 36 + 900 + 200, 0.5);
+}
+
 TEST_F(RendererTest, ScissorsNestAndIntersect) {
     renderer().beginFrame();
     renderer().clear({0.f, 0.f, 0.f, 1.f});

@@ -172,3 +172,103 @@ TEST_F(SpriteTest, SpritesOutsideTheTargetAreSkippedPartlyVisibleOnesDrawn) {
         EXPECT_EQ(renderer().getLastFrameStats().vertices, c.vertices) << c.position.x << ", " << c.position.y;
     }
 }
+
+TEST_F(SpriteTest, OnlyAnOpaquePictureAtFullOpacityOverBlendedIsDrawnWithoutBlending) {
+    struct Case {
+        const char* name;
+        bool opaquePicture;
+        uint8_t opacity;
+        BlendFunc blend;
+        bool ownProgram;
+        BlendFunc drawn;
+    };
+    const BlendFunc premultiplied = BlendFunc::alphaPremultiplied(), straight = BlendFunc::alphaNonPremultiplied();
+    const BlendFunc off = BlendFunc::disable(), added = BlendFunc::additive();
+    const Case cases[] = {
+        {"opaque picture", true, 255, premultiplied, false, off},
+        {"opaque picture, straight-alpha blend", true, 255, straight, false, off},
+        {"opaque picture, faded", true, 254, premultiplied, false, premultiplied},
+        {"opaque picture, added", true, 255, added, false, added},
+        {"opaque picture, a program of its own", true, 255, premultiplied, true, premultiplied},
+        {"translucent picture", false, 255, premultiplied, false, premultiplied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = Sprite::createWithTexture(solidTexture({200, 100, 50, uint8_t(c.opaquePicture ? 255 : 250)}));
+        ASSERT_NE(sprite, nullptr);
+        sprite->setBlendFunc(c.blend);
+        sprite->setOpacity(c.opacity);
+        if (c.ownProgram) sprite->setProgram(renderer().getBuiltinProgram(BuiltinProgram::TextureColor));
+        EXPECT_EQ(sprite->drawingBlend(), c.drawn);
+    }
+    Sprite* empty = Sprite::create();
+    EXPECT_EQ(empty->drawingBlend(), premultiplied) << "a sprite without a picture";
+}
+
+// The same opaque picture, scaled, turned and tinted over a translucent one: drawn without blending
+// it gives exactly the pixels it gives blended.
+TEST_F(SpriteTest, AnOpaqueSpriteLooksExactlyTheSameDrawnWithoutBlending) {
+    Image under(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            under.setPixel(x, y, {uint8_t(x * 2), uint8_t(y * 2), 90, uint8_t((x + y) % 200 + 40)});
+    const std::string picture = quadrantPicture();
+    auto frame = [&](bool forceBlending) {
+        Node* root = Node::create();
+        Sprite* background = Sprite::createWithTexture(Texture2D::create(under));
+        background->setAnchorPoint({0.f, 0.f});
+        root->addChild(background);
+        Sprite* sprite = Sprite::create(picture);
+        sprite->setPosition(61.3f, 66.8f);
+        sprite->setScale(2.37f, 1.71f);
+        sprite->setRotation(17.f);
+        sprite->setColor({200, 180, 255});
+        // The built-in program named as the sprite's own: same shader, but the blend is kept.
+        if (forceBlending) sprite->setProgram(renderer().getBuiltinProgram(BuiltinProgram::TextureColor));
+        root->addChild(sprite);
+        EXPECT_EQ(sprite->drawingBlend() == BlendFunc::disable(), !forceBlending);
+        drawFrame(*root, {0.f, 0.f, 0.f, 0.f});
+        return screen();
+    };
+    const Image unblended = frame(false), blended = frame(true);
+    ASSERT_EQ(unblended.byteSize(), blended.byteSize());
+    size_t differing = 0;
+    for (size_t i = 0; i < unblended.byteSize(); ++i) differing += unblended.data()[i] != blended.data()[i];
+    EXPECT_EQ(differing, 0u);
+    // The sprite did draw: opaque where it is, the translucent picture beside it.
+    EXPECT_EQ(unblended.pixel(61, 128 - 1 - 67).a, 255);
+    EXPECT_LT(unblended.pixel(2, 128 - 1 - 2).a, 255);
+}
+
+// A large picture mostly transparent is drawn only around what shows of it, with the same pixels.
+TEST_F(SpriteTest, ALargeMostlyTransparentPictureCostsOnlyWhatShowsAndLooksTheSame) {
+    Image picture(100, 100);
+    for (int y = 20; y < 24; ++y)
+        for (int x = 60; x < 66; ++x)
+            picture.setPixel(x, y, {uint8_t(40 * (x - 59)), 200, uint8_t(50 * (y - 19)), 180});
+    Texture2D* texture = Texture2D::create(picture);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getVisiblePixels(), Rect(60.f, 20.f, 6.f, 4.f));
+    auto frame = [&](bool whole) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint({0.f, 0.f});
+        sprite->setPosition(-100.3f, -149.6f);  // the block lands near (50, 40)
+        sprite->setScale(2.5f);
+        // The built-in program named as the sprite's own: the same drawing, but all of the quad.
+        if (whole) sprite->setProgram(renderer().getBuiltinProgram(BuiltinProgram::TextureColor));
+        drawFrame(*sprite, {0.1f, 0.3f, 0.5f, 1.f});
+        return std::pair{screen(), renderer().getLastFrameStats().filledPixels};
+    };
+    const auto [trimmed, trimmedFill] = frame(false);
+    const auto [whole, wholeFill] = frame(true);
+    EXPECT_LT(trimmedFill, 30.0 * 25.0);
+    EXPECT_GT(wholeFill, 100.0 * 100.0);
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.byteSize(); ++i) differing += whole.data()[i] != trimmed.data()[i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(trimmed.pixel(57, 127 - 45).g, 77) << "the block shows";
+
+    Sprite* nothing = Sprite::createWithTexture(Texture2D::create(Image(300, 300)));
+    drawFrame(*nothing);
+    EXPECT_EQ(renderer().getLastFrameStats().drawCalls, 0u) << "a wholly transparent picture";
+}
