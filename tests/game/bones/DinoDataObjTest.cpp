@@ -9,25 +9,15 @@
 #include <ostream>
 #include <string>
 
-#include "engine/platform/FileUtils.h"
+#include "tests/support/SearchPathFolder.h"
 
 namespace {
 
 class DinoDataObjTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("ossavale-dinodata-" + std::to_string(getpid()) + "-" +
-                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        engine::FileUtils::getInstance().setSearchPaths({dir_.string() + "/"});
-    }
-    void TearDown() override {
-        engine::FileUtils::getInstance().setSearchPaths({""});
-        std::filesystem::remove_all(dir_);
-    }
-    void write(const std::string& text) { std::ofstream(dir_ / DinoDataObj::FILE_NAME) << text; }
+    void write(const std::string& text) { folder_.write(DinoDataObj::FILE_NAME, text); }
 
-    std::filesystem::path dir_;
+    SearchPathFolder folder_{"dinodata"};
 };
 
 std::string entry(const std::string& id, const std::string& inside) {
@@ -70,7 +60,7 @@ TEST_F(DinoDataObjTest, ReadsTheKeysSizeOrNothing) {
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c));
-        std::filesystem::remove(dir_ / DinoDataObj::FILE_NAME);
+        folder_.remove(DinoDataObj::FILE_NAME);
         if (c.text) write(*c.text);
         const std::unique_ptr<DinoDataObj> dino = DinoDataObj::readForKey(1);
         ASSERT_EQ(dino != nullptr, c.found);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FileUtils.h"
+#include "tests/support/SearchPathFolder.h"
 
 namespace {
 
@@ -43,23 +43,13 @@ constexpr const char* kFixture = R"(<?xml version="1.0"?>
 
 class ModelPackConfigTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("ossavale-config-" + std::to_string(getpid()) + "-" +
-                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        engine::FileUtils::getInstance().setSearchPaths({dir_.string() + "/"});
-    }
-    void TearDown() override {
-        engine::FileUtils::getInstance().setSearchPaths({""});
-        std::filesystem::remove_all(dir_);
-    }
-    void write(const std::string& text) { std::ofstream(dir_ / modelPackConfig::FILE_NAME) << text; }
+    void write(const std::string& text) { folder_.write(modelPackConfig::FILE_NAME, text); }
     modelPackConfig& loaded(int character = 7) {
         config_.loadCharacter(10, 1, character);
         return config_;
     }
 
-    std::filesystem::path dir_;
+    SearchPathFolder folder_{"config"};
     modelPackConfig config_;
 };
 
@@ -190,7 +180,7 @@ TEST_F(ModelPackConfigTest, BadFilesAndUnknownCharactersLeaveItEmpty) {
         // Filled first, so a failed load must also clear what was there.
         write(kFixture);
         ASSERT_FALSE(loaded().getCategories().empty());
-        std::filesystem::remove(dir_ / modelPackConfig::FILE_NAME);
+        folder_.remove(modelPackConfig::FILE_NAME);
         if (c.text) write(c.text);
         std::vector<const configObject*> defaults;
         loaded(c.character).getDefaultObjects(defaults);

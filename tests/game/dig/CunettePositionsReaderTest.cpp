@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Trace.h"
+#include "tests/support/ErrorLabels.h"
 
 namespace {
 
@@ -15,13 +16,7 @@ class CunettePositionsReaderTest : public testing::Test {
 protected:
     void SetUp() override { engine::Trace::setCurrent(&trace_); }
     void TearDown() override { engine::Trace::setCurrent(nullptr); }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> labels;
-        for (const auto& event : trace_.events("analytics"))
-            if (event.value("category", "") == "Error" && event.value("action", "") == "Cunette4_3.xml")
-                labels.push_back(event.value("label", ""));
-        return labels;
-    }
+    std::vector<std::string> errors() const { return errorLabels(trace_, "Cunette4_3.xml"); }
 
     engine::Trace trace_;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Trace.h"
+#include "tests/support/ErrorLabels.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ class AudioDataObjTest : public testing::Test {
 protected:
     void SetUp() override { engine::Trace::setCurrent(&trace_); }
     void TearDown() override { engine::Trace::setCurrent(nullptr); }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> labels;
-        for (const auto& event : trace_.events("analytics"))
-            if (event.value("category", "") == "Error") labels.push_back(event.value("label", ""));
-        return labels;
-    }
+    std::vector<std::string> errors() const { return errorLabels(trace_); }
     static std::vector<std::string> names(const AudioDataObj& s) {
         return {s.breath2, s.breath3, s.good1, s.good2, s.bad1, s.bad2};
     }
