@@ -124,6 +124,17 @@ struct FrameTimes {
 
 // The headless session of one run, with its frames timed; notes when the game came back to the
 // foreground so the next frame can be told apart.
+// The figures every minute reports, pages and floor alike; the median is the iteration's time.
+void reportMinute(benchmark::State& state, const FrameTimes& minute) {
+    const double median = minute.percentile(0.5);
+    state.SetIterationTime(median / 1000.0);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = minute.percentile(0.99);
+    state.counters["worst_ms"] = minute.worst();
+    state.counters["cpu_ms"] = minute.mean(minute.cpuMs);
+    state.counters["fill_windows"] = minute.mean(minute.filledWindows);
+}
+
 class TimedSession final : public host::ScriptTarget {
 public:
     TimedSession() : session_(options(), true) {}
@@ -329,13 +340,7 @@ void playPage(benchmark::State& state, const PagePlay& play) {
             state.SkipWithError(error.c_str());
             return;
         }
-        const double median = minute.percentile(0.5);
-        state.SetIterationTime(median / 1000.0);
-        state.counters["median_ms"] = median;
-        state.counters["p99_ms"] = minute.percentile(0.99);
-        state.counters["worst_ms"] = minute.worst();
-        state.counters["cpu_ms"] = minute.mean(minute.cpuMs);
-        state.counters["fill_windows"] = minute.mean(minute.filledWindows);
+        reportMinute(state, minute);
         state.counters["blended_windows"] = minute.mean(minute.blendedWindows);
         state.counters["route_worst_ms"] = route.worst();
         state.counters["resume_ms"] = run.resumeMs().value_or(-1.0);
@@ -424,13 +429,7 @@ void PageMinuteEmptyFloor(benchmark::State& state) {
                 minute.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
                            processCpuMs() - cpuStart);
             }
-            const double median = minute.percentile(0.5);
-            state.SetIterationTime(median / 1000.0);
-            state.counters["median_ms"] = median;
-            state.counters["p99_ms"] = minute.percentile(0.99);
-            state.counters["worst_ms"] = minute.worst();
-            state.counters["cpu_ms"] = minute.mean(minute.cpuMs);
-            state.counters["fill_windows"] = minute.mean(minute.filledWindows);
+            reportMinute(state, minute);
         }
         director->setDrawHook({});
         director->setRenderer(nullptr);
