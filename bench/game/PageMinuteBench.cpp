@@ -34,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchContext.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
@@ -401,14 +402,8 @@ void PageMinutePaint(benchmark::State& state) {
 
 // The floor: an empty scene cleared, drawn and finished at the same size, frame by frame.
 void PageMinuteEmptyFloor(benchmark::State& state) {
-    engine::GLContextDesc desc;
-    desc.width = WIDTH;
-    desc.height = HEIGHT;
-    auto context = engine::GLContext::create(desc);
-    if (!context) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto context = benchContext(state, WIDTH, HEIGHT);
+    if (!context) return;
     engine::Director::reset();
     {
         engine::Renderer renderer;

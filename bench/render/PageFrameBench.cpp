@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchContext.h"
 #include "engine/base/Random.h"
 #include "engine/clipping/ClippingNode.h"
 #include "engine/label/FontLibrary.h"
@@ -121,14 +122,8 @@ std::vector<engine::Sprite*> buildPage(engine::Scene& scene, bool particles) {
 }
 
 void runFrames(benchmark::State& state, bool page, bool particles) {
-    engine::GLContextDesc desc;
-    desc.width = WIDTH;
-    desc.height = HEIGHT;
-    auto context = engine::GLContext::create(desc);
-    if (!context) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto context = benchContext(state, WIDTH, HEIGHT);
+    if (!context) return;
     engine::Director::reset();
     engine::Random::seedAll(1);
     {

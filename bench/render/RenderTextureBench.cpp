@@ -2,6 +2,7 @@
 // against reading back the whole picture. Run headless with SDL_VIDEODRIVER=offscreen.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchContext.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -10,14 +11,8 @@
 namespace {
 
 void readBack(benchmark::State& state, bool onePixel) {
-    engine::GLContextDesc desc;
-    desc.width = 64;
-    desc.height = 64;
-    auto context = engine::GLContext::create(desc);
-    if (!context) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto context = benchContext(state, 64, 64);
+    if (!context) return;
     engine::Director::reset();
     {
         engine::Renderer renderer;

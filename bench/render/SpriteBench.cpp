@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchContext.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -72,14 +73,8 @@ std::vector<Mover> makeMovers(int count) {
 
 void BM_SpritesOurRenderer(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    engine::GLContextDesc desc;
-    desc.width = WIDTH;
-    desc.height = HEIGHT;
-    auto context = engine::GLContext::create(desc);
-    if (!context) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto context = benchContext(state, WIDTH, HEIGHT);
+    if (!context) return;
     engine::Director::reset();
     {
         engine::Renderer renderer;
@@ -223,14 +218,8 @@ struct FloorVertex {
 
 void BM_SpritesRasterFloor(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    engine::GLContextDesc desc;
-    desc.width = WIDTH;
-    desc.height = HEIGHT;
-    auto context = engine::GLContext::create(desc);
-    if (!context) {
-        state.SkipWithError("no GL context");
-        return;
-    }
+    auto context = benchContext(state, WIDTH, HEIGHT);
+    if (!context) return;
     const GLuint program = floorProgram();
     if (!program) {
         state.SkipWithError("the floor's shader did not build");
